@@ -1,0 +1,28 @@
+#pragma once
+// What a licence expression allows, and which licences it names.
+
+#include <expected>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/records.hpp"
+
+namespace lexora {
+
+// Licence id texts, without repeats, ordered by their bytes.
+using IdSet = std::set<std::string>;
+
+// The least restrictive class the expression allows, or the message
+// "{expression}: ..." of the first problem.
+std::expected<Class, std::string> licence_class(std::string_view expression);
+
+// The id texts of every requirement of the expression (additions ignored).
+std::expected<IdSet, std::string> licence_ids(std::string_view expression);
+
+// The ids named by the non-licence entries of one locale; expressions that do
+// not parse contribute nothing.
+IdSet licence_ids_of_locale(const std::vector<Entry>& entries, std::string_view locale);
+
+}  // namespace lexora

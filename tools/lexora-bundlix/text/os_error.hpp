@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace text {
+
+// The system's message for an error number followed by " (os error N)".
+std::string os_error_text(int error_number);
+
+}  // namespace text

@@ -1,0 +1,26 @@
+#pragma once
+// Reads one TOML 1.1.0 document.
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toml/value.hpp"
+
+namespace toml {
+
+// The first problem found in a text that is not valid TOML 1.1.0.
+struct ParseError {
+    std::string message;
+    std::optional<Span> span;
+};
+
+// Deepest nesting of arrays and inline tables the reader accepts.
+inline constexpr std::size_t max_nesting_depth = 128;
+
+// Parses the whole text. The result is the root table as a Value (its span is
+// the empty span at 0). Any bytes give a tree or an error; never a crash.
+std::expected<Value, ParseError> parse(std::string_view text);
+
+}  // namespace toml
