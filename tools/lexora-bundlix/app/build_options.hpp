@@ -1,0 +1,28 @@
+#pragma once
+// The options of `build`, read in a fixed order.
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+
+namespace lexora {
+
+struct BuildOptions {
+    std::string cache_dir;
+    std::string out_dir;
+    std::string release;
+    std::string version;
+    std::string base_url;           // always ends in "/"
+    std::vector<std::string> only;  // empty: every published locale
+    bool download = true;
+};
+
+// The release-download prefix followed by the release name (unescaped) and "/".
+std::string default_base_url(const std::string& release);
+
+// The first missing or malformed option is the message; nothing after it is read.
+std::expected<BuildOptions, std::string> read_build_options(const Words& option_words, const std::string& cache_dir);
+
+}  // namespace lexora
