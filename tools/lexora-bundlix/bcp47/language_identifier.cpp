@@ -1,0 +1,122 @@
+// Hand-written: the locale rule wants BCP 47 syntax and letter case only; a locale library replaces aliases.
+#include "bcp47/language_identifier.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace bcp47 {
+
+namespace {
+
+bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_alnum(char c) { return is_alpha(c) || is_digit(c); }
+
+bool all_of(std::string_view s, bool (*pred)(char)) { return std::all_of(s.begin(), s.end(), pred); }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string to_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+std::string to_upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper(c);
+    return out;
+}
+
+std::string to_title(std::string_view s) {
+    std::string out = to_lower(s);
+    if (!out.empty()) out[0] = upper(out[0]);
+    return out;
+}
+
+// unicode_language_subtag: 2, 3 or 5 to 8 letters.
+bool is_language(std::string_view s) {
+    return (s.size() == 2 || s.size() == 3 || (s.size() >= 5 && s.size() <= 8)) && all_of(s, is_alpha);
+}
+
+// unicode_script_subtag: 4 letters.
+bool is_script(std::string_view s) { return s.size() == 4 && all_of(s, is_alpha); }
+
+// unicode_region_subtag: 2 letters or 3 digits.
+bool is_region(std::string_view s) {
+    return (s.size() == 2 && all_of(s, is_alpha)) || (s.size() == 3 && all_of(s, is_digit));
+}
+
+// unicode_variant_subtag: 5 to 8 alphanumerics, or 4 starting with a digit.
+bool is_variant(std::string_view s) {
+    if (s.size() >= 5 && s.size() <= 8) return all_of(s, is_alnum);
+    return s.size() == 4 && is_digit(s[0]) && all_of(s, is_alnum);
+}
+
+// Splits at "-" and "_"; every subtag is kept, empty ones included.
+std::vector<std::string_view> split_subtags(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '-' || text[i] == '_') {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string_view error_text(ParseError error) {
+    switch (error) {
+        case ParseError::InvalidLanguage: return "Parser error: The given language subtag is invalid";
+        case ParseError::InvalidSubtag: return "Parser error: Invalid subtag";
+    }
+    return {};
+}
+
+std::expected<LanguageIdentifier, ParseError> parse(std::string_view text) {
+    if (text.empty()) return std::unexpected(ParseError::InvalidLanguage);
+    const std::vector<std::string_view> subtags = split_subtags(text);
+
+    LanguageIdentifier id;
+    if (!is_language(subtags[0])) return std::unexpected(ParseError::InvalidLanguage);
+    std::string language = to_lower(subtags[0]);
+    if (language != "und") id.language = std::move(language);
+
+    // Each later subtag must fit the next free place: script, then region, then variants. A subtag that
+    // would go back to an earlier place (a script after a region) fits nowhere.
+    enum class Place { Script, Region, Variant };
+    Place next = Place::Script;
+    for (std::size_t i = 1; i < subtags.size(); ++i) {
+        const std::string_view s = subtags[i];
+        if (next == Place::Script && is_script(s)) {
+            id.script = to_title(s);
+            next = Place::Region;
+        } else if (next != Place::Variant && is_region(s)) {
+            id.region = to_upper(s);
+            next = Place::Variant;
+        } else if (is_variant(s)) {
+            id.variants.push_back(to_lower(s));
+            next = Place::Variant;
+        } else {
+            return std::unexpected(ParseError::InvalidSubtag);
+        }
+    }
+    return id;
+}
+
+std::string to_canonical_string(const LanguageIdentifier& id) {
+    std::string out = id.language.value_or("und");
+    if (id.script) out += "-" + *id.script;
+    if (id.region) out += "-" + *id.region;
+    std::vector<std::string> variants = id.variants;
+    std::sort(variants.begin(), variants.end());
+    variants.erase(std::unique(variants.begin(), variants.end()), variants.end());
+    for (const auto& v : variants) out += "-" + v;
+    return out;
+}
+
+}  // namespace bcp47

@@ -1,0 +1,24 @@
+#include "rules/check_command.hpp"
+
+#include "app/console.hpp"
+#include "rules/manifest_locales.hpp"
+#include "rules/run_checks.hpp"
+
+namespace lexora {
+
+std::expected<void, std::string> check_command(const LanguageData& data) {
+    const CheckMessages messages = run_checks(data.manifest.file, data.checks, data.licences);
+    if (!messages.empty()) {
+        std::string joined;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            if (i > 0) joined += '\n';
+            joined += messages[i];
+        }
+        return std::unexpected(std::move(joined));
+    }
+    print_line(std::to_string(data.manifest.file.size()) + " entries, " +
+               std::to_string(manifest_locales(data.manifest.file).size()) + " locales: ok");
+    return {};
+}
+
+}  // namespace lexora

@@ -1,0 +1,93 @@
+#include "rules/entry_rules.hpp"
+
+#include <algorithm>
+
+#include "data/read_limited.hpp"
+#include "rules/last_url_segment.hpp"
+#include "rules/licence_expression.hpp"
+#include "rules/licence_file_name.hpp"
+#include "rules/locale_tag.hpp"
+#include "rules/pack_file_name.hpp"
+#include "rules/pinned_url.hpp"
+#include "text/white_space.hpp"
+
+namespace lexora {
+
+namespace {
+
+bool is_hex_digit(char c, bool upper_allowed) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (upper_allowed && c >= 'A' && c <= 'F');
+}
+
+bool is_full_commit(std::string_view commit) {
+    return commit.size() == 40 &&
+           std::all_of(commit.begin(), commit.end(), [](char c) { return is_hex_digit(c, true); });
+}
+
+bool is_sha256_hex(std::string_view digest) {
+    return digest.size() == 64 &&
+           std::all_of(digest.begin(), digest.end(), [](char c) { return is_hex_digit(c, false); });
+}
+
+bool is_english(std::string_view locale) { return locale == "en" || locale.starts_with("en-"); }
+
+void append_licence_line(const Entry& entry, const std::string& label, CheckMessages& out) {
+    if (text::is_blank(entry.licence)) {
+        out.push_back(label + ": no licence");
+        return;
+    }
+    const auto best = licence_class(entry.licence);
+    if (!best) {
+        out.push_back(label + ": " + best.error());
+        return;
+    }
+    const Class declared = entry.class_;
+    if (declared < *best) {
+        out.push_back(label + ": class " + std::string(class_text(declared)) + " but " + entry.licence +
+                      " is at best " + std::string(class_text(*best)));
+    } else if (declared > *best && entry.kind != Kind::Licence &&
+               (!entry.note || text::is_blank(*entry.note))) {
+        out.push_back(label + ": class " + std::string(class_text(declared)) + " is more restricted than " +
+                      entry.licence + " needs: quote the evidence in `note`");
+    }
+}
+
+}  // namespace
+
+std::string entry_label(std::size_t position, const Entry& entry) {
+    return "file " + std::to_string(position) + " (" + entry.locale + " " +
+           std::string(kind_name(entry.kind)) + ")";
+}
+
+void append_entry_lines(std::size_t position, const Entry& entry, DuplicateRegister& seen,
+                        CheckMessages& out) {
+    const std::string label = entry_label(position, entry);
+
+    if (auto message = check_locale_tag(entry.locale)) out.push_back(label + ": " + *message);
+    if (is_english(entry.locale)) out.push_back(label + ": English is embedded, not a pack");
+    if (!is_full_commit(entry.commit)) out.push_back(label + ": commit must be a full 40-digit sha");
+    if (auto message = check_pinned_url(entry.url, entry.commit)) out.push_back(label + ": " + *message);
+    if (!is_sha256_hex(entry.sha256)) out.push_back(label + ": sha256 must be 64 lowercase hex digits");
+    if (entry.size < 1 || entry.size > size_bound) {
+        out.push_back(label + ": size " + std::to_string(entry.size) +
+                      " is outside 1..=" + std::to_string(size_bound));
+    }
+    append_licence_line(entry, label, out);
+
+    std::string key =
+        entry.kind == Kind::Licence ? pack_file_name(entry) : std::string(kind_name(entry.kind));
+    if (!seen.emplace(entry.locale, key).second) {
+        out.push_back(label + ": duplicate " + key + " for " + entry.locale);
+    }
+
+    if (entry.kind == Kind::Licence && !licence_file_name_ok(last_url_segment(entry.url))) {
+        out.push_back(label + ": licence file name must be [A-Za-z0-9._-], not starting with '.'");
+    }
+}
+
+void append_entry_lines(const std::vector<Entry>& entries, CheckMessages& out) {
+    DuplicateRegister seen;
+    for (std::size_t i = 0; i < entries.size(); ++i) append_entry_lines(i + 1, entries[i], seen, out);
+}
+
+}  // namespace lexora

@@ -1,0 +1,29 @@
+#include "rules/run_checks.hpp"
+
+#include "rules/directory_rules.hpp"
+#include "rules/entry_rules.hpp"
+#include "rules/locale_groups.hpp"
+#include "rules/locale_rules.hpp"
+
+namespace lexora {
+
+CheckMessages run_checks(const std::vector<Entry>& entries, const std::map<std::string, Checks>& checks,
+                         const std::map<std::string, std::string>& licences) {
+    CheckMessages out;
+    append_entry_lines(entries, out);
+
+    // The locale rules see only the locale's own entries, so the whole run stays linear in the manifest.
+    const LocaleGroups groups = group_by_locale(entries);
+    std::vector<Entry> own;
+    for (const auto& [locale, positions] : groups) {
+        own.clear();
+        for (const std::size_t i : positions) own.push_back(entries[i]);
+        append_locale_lines(locale, own, checks, licences, out);
+    }
+
+    append_licence_text_lines(licences, out);
+    append_checks_file_lines(checks, groups, out);
+    return out;
+}
+
+}  // namespace lexora
