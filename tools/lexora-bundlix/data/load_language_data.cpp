@@ -1,0 +1,94 @@
+#include "data/load_language_data.hpp"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "data/document_error_display.hpp"
+#include "data/document_reader.hpp"
+#include "data/file_system.hpp"
+#include "data/read_limited.hpp"
+#include "data/workspace_root.hpp"
+#include "text/utf8.hpp"
+
+namespace lexora {
+
+namespace {
+
+// The stem of a directory entry's name when its extension is exactly `extension`.
+// The extension follows the last "."; a name without "." or whose only "." is
+// its first character has none. Stem and extension must be valid text.
+std::optional<std::string> stem_with_extension(std::string_view name, std::string_view extension) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view stem = name.substr(0, dot);
+    if (name.substr(dot + 1) != extension || !text::is_valid(stem)) return std::nullopt;
+    return std::string(stem);
+}
+
+// Walks a directory: `read_file(path, stem)` gives the value stored under the
+// stem, or the load's message.
+template <class Value, class ReadFile>
+std::expected<std::map<std::string, Value>, std::string> read_directory(const std::string& dir,
+                                                                        std::string_view extension,
+                                                                        std::string_view wrong_name,
+                                                                        ReadFile read_file) {
+    auto listing = DirectoryListing::open(dir);
+    if (!listing) return std::unexpected(text::lossy(dir) + ": " + listing.error());
+    std::map<std::string, Value> values;
+    for (;;) {
+        auto name = listing->next();
+        if (!name) return std::unexpected(std::move(name.error()));
+        if (!*name) break;
+        const std::string path = join_path(dir, **name);
+        auto stem = stem_with_extension(**name, extension);
+        if (!stem) return std::unexpected(text::lossy(path) + ": " + std::string(wrong_name));
+        auto value = read_file(path);
+        if (!value) return std::unexpected(std::move(value.error()));
+        values.insert_or_assign(std::move(*stem), std::move(*value));
+    }
+    return values;
+}
+
+}  // namespace
+
+std::string data_root() { return join_path(workspace_root(), "language-data"); }
+
+std::expected<std::map<std::string, Checks>, std::string> read_checks_dir(const std::string& dir) {
+    return read_directory<Checks>(
+        dir, "toml", "not a <locale>.toml file",
+        [](const std::string& path) -> std::expected<Checks, std::string> {
+            const auto text = read_text_file(path);
+            if (!text) return std::unexpected(text::lossy(path) + ": " + text.error());
+            auto checks = parse_checks(*text);
+            if (!checks) {
+                return std::unexpected(text::lossy(path) + ": " + format_document_error(checks.error()));
+            }
+            return std::move(*checks);
+        });
+}
+
+std::expected<std::map<std::string, std::string>, std::string> read_licence_texts(const std::string& dir) {
+    return read_directory<std::string>(dir, "txt", "not an <SPDX id>.txt file", read_limited);
+}
+
+std::expected<LanguageData, std::string> load_language_data() {
+    const std::string root = data_root();
+    const auto manifest_text = read_text_file(join_path(root, "manifest.toml"));
+    if (!manifest_text) return std::unexpected("manifest.toml: " + manifest_text.error());
+    auto manifest = parse_manifest(*manifest_text);
+    if (!manifest) return std::unexpected("manifest.toml: " + format_document_error(manifest.error()));
+
+    auto checks = read_checks_dir(join_path(root, "checks"));
+    if (!checks) return std::unexpected(std::move(checks.error()));
+    auto licences = read_licence_texts(join_path(root, "licences"));
+    if (!licences) return std::unexpected(std::move(licences.error()));
+
+    LanguageData data;
+    data.manifest = std::move(*manifest);
+    data.checks = std::move(*checks);
+    data.licences = std::move(*licences);
+    return data;
+}
+
+}  // namespace lexora

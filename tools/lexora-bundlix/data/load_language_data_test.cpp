@@ -1,0 +1,157 @@
+// The directory rules of the loader: which names checks/ and licences/ accept,
+// what each file becomes, and the messages of every refusal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/file_system.hpp"
+#include "data/load_language_data.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DirectoryRules : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "load-rules-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(root()); }
+
+    // A fresh directory for one case; its path as the loader would print it.
+    std::string fresh(const std::string& name) {
+        const fs::path dir = root() / name;
+        fs::create_directories(dir);
+        return dir.string();
+    }
+    static void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    fs::path root() const { return dir_; }
+
+    fs::path dir_;
+};
+
+TEST_F(DirectoryRules, ChecksFilesAreKeyedByTheirStem) {
+    const std::string dir = fresh("checks");
+    write(dir + "/nl.toml", "correct = [\"huis\"]\nhidden = true\n");
+    write(dir + "/a.b.toml", "");
+    write(dir + "/.x.toml", "");
+    write(dir + "/..toml", "");
+    const auto checks = lexora::read_checks_dir(dir);
+    ASSERT_TRUE(checks.has_value()) << checks.error();
+    ASSERT_EQ(checks->size(), 4u);
+    auto it = checks->begin();
+    EXPECT_EQ((it++)->first, ".");
+    EXPECT_EQ((it++)->first, ".x");
+    EXPECT_EQ((it++)->first, "a.b");
+    EXPECT_EQ(it->first, "nl");
+    EXPECT_EQ(it->second.correct, std::vector<std::string>{"huis"});
+    EXPECT_TRUE(it->second.hidden);
+    // An empty file holds the four defaults.
+    EXPECT_TRUE(checks->at("a.b").correct.empty());
+    EXPECT_FALSE(checks->at("a.b").hidden);
+
+    EXPECT_TRUE(lexora::read_checks_dir(fresh("empty"))->empty());
+}
+
+TEST_F(DirectoryRules, WrongNamesInChecks) {
+    for (const std::string name : {"nl.TOML", "nl.toml.bak", "nl", "nl.", ".toml", "nl.tom", "\xff.toml"}) {
+        const std::string dir = fresh("wrong");
+        write(dir + "/" + name, "");
+        const std::string shown = name == "\xff.toml" ? "\xEF\xBF\xBD.toml" : name;
+        EXPECT_EQ(lexora::read_checks_dir(dir),
+                  std::unexpected(dir + "/" + shown + ": not a <locale>.toml file"))
+            << name;
+        fs::remove_all(dir);
+    }
+    // Subdirectories are entries like any other.
+    const std::string dir = fresh("subdirectories");
+    fs::create_directory(dir + "/x");
+    EXPECT_EQ(lexora::read_checks_dir(dir), std::unexpected(dir + "/x: not a <locale>.toml file"));
+    fs::remove(dir + "/x");
+    fs::create_directory(dir + "/x.toml");
+    EXPECT_EQ(lexora::read_checks_dir(dir), std::unexpected(dir + "/x.toml: Is a directory (os error 21)"));
+}
+
+TEST_F(DirectoryRules, UnreadableAndBadChecksFiles) {
+    const std::string missing = (root() / "nothing").string();
+    EXPECT_EQ(lexora::read_checks_dir(missing),
+              std::unexpected(missing + ": No such file or directory (os error 2)"));
+    const std::string file = (root() / "plain").string();
+    write(file, "");
+    EXPECT_EQ(lexora::read_checks_dir(file), std::unexpected(file + ": Not a directory (os error 20)"));
+
+    std::string dir = fresh("utf8");
+    write(dir + "/nl.toml", "correct = [\"\xff\"]\n");
+    EXPECT_EQ(lexora::read_checks_dir(dir),
+              std::unexpected(dir + "/nl.toml: stream did not contain valid UTF-8"));
+
+    dir = fresh("binding");
+    write(dir + "/nl.toml", "correct = []\nhide = true\n");
+    EXPECT_EQ(lexora::read_checks_dir(dir),
+              std::unexpected(dir +
+                              "/nl.toml: TOML parse error at line 2, column 1\n"
+                              "  |\n"
+                              "2 | hide = true\n"
+                              "  | ^^^^\n"
+                              "unknown field `hide`, expected one of `correct`, `incorrect`, `hidden`, "
+                              "`reason`\n"));
+}
+
+TEST_F(DirectoryRules, LicenceTextsKeepTheirBytes) {
+    const std::string dir = fresh("licences");
+    const std::string raw("text\0\xff\r\n", 8);
+    write(dir + "/MIT.txt", raw);
+    write(dir + "/CC0-1.0.txt", "");
+    const auto licences = lexora::read_licence_texts(dir);
+    ASSERT_TRUE(licences.has_value()) << licences.error();
+    EXPECT_EQ(*licences, (std::map<std::string, std::string>{{"CC0-1.0", ""}, {"MIT", raw}}));
+}
+
+TEST_F(DirectoryRules, WrongNamesAndFailuresInLicences) {
+    for (const std::string name : {"MIT.TXT", "MIT", "MIT.txt.orig", ".txt", "\xfe.txt"}) {
+        const std::string dir = fresh("wrong");
+        write(dir + "/" + name, "");
+        const std::string shown = name == "\xfe.txt" ? "\xEF\xBF\xBD.txt" : name;
+        EXPECT_EQ(lexora::read_licence_texts(dir),
+                  std::unexpected(dir + "/" + shown + ": not an <SPDX id>.txt file"))
+            << name;
+        fs::remove_all(dir);
+    }
+    // A file that cannot be opened: the message holds no path.
+    std::string dir = fresh("dangling");
+    fs::create_symlink(root() / "nowhere", dir + "/MIT.txt");
+    EXPECT_EQ(lexora::read_licence_texts(dir),
+              std::unexpected(std::string("No such file or directory (os error 2)")));
+
+    dir = fresh("large");
+    const std::string path = dir + "/MIT.txt";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 67'108'865), 0);
+    close(fd);
+    EXPECT_EQ(lexora::read_licence_texts(dir), std::unexpected(path + ": larger than 67108864 bytes"));
+
+    const std::string missing = (root() / "nothing").string();
+    EXPECT_EQ(lexora::read_licence_texts(missing),
+              std::unexpected(missing + ": No such file or directory (os error 2)"));
+}
+
+TEST(JoinPath, AddsASeparatorOnlyWhenMissing) {
+    EXPECT_EQ(lexora::join_path("a/b", "c.toml"), "a/b/c.toml");
+    EXPECT_EQ(lexora::join_path("a/b/", "c.toml"), "a/b/c.toml");
+    EXPECT_EQ(lexora::join_path("/x/../..", "language-data"), "/x/../../language-data");
+}
+
+}  // namespace

@@ -1,0 +1,425 @@
+#include "data/record_bindings.hpp"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "data/value_description.hpp"
+
+namespace lexora {
+
+namespace {
+
+template <class T>
+using Result = std::expected<T, DocumentError>;
+
+constexpr std::array<std::string_view, 1> manifest_fields = {"file"};
+constexpr std::array<std::string_view, 10> entry_fields = {
+    "locale", "kind", "url", "commit", "sha256", "size", "licence", "class", "name", "note"};
+constexpr std::array<std::string_view, 4> checks_fields = {"correct", "incorrect", "hidden", "reason"};
+constexpr std::array<std::string_view, 4> kind_texts = {"spelling-aff", "spelling-dic", "hyphenation",
+                                                        "licence"};
+constexpr std::array<std::string_view, 3> class_texts = {"Embeddable", "Download-only", "Excluded"};
+
+constexpr std::string_view datetime_key = "$__toml_private_datetime";
+constexpr std::size_t required_entry_fields = 8;  // locale through class
+
+DocumentError error(std::string message) {
+    return DocumentError{std::move(message), std::nullopt, std::nullopt};
+}
+
+// An error that has no place yet gets the given one.
+DocumentError placed(DocumentError err, toml::Span span) {
+    if (!err.span) err.span = span;
+    return err;
+}
+
+// "`a`" for one name, "one of `a`, `b`, `c`" for more.
+template <std::size_t N>
+std::string name_list(const std::array<std::string_view, N>& names) {
+    std::string out = N == 1 ? "" : "one of ";
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) out += ", ";
+        out += '`';
+        out += names[i];
+        out += '`';
+    }
+    return out;
+}
+
+template <std::size_t N>
+DocumentError unknown_field(std::string_view key, const std::array<std::string_view, N>& fields) {
+    return error("unknown field `" + std::string(key) + "`, expected " + name_list(fields));
+}
+
+template <std::size_t N>
+DocumentError unknown_variant(std::string_view text, const std::array<std::string_view, N>& texts) {
+    return error("unknown variant `" + std::string(text) + "`, expected " + name_list(texts));
+}
+
+// The position of `key` in `names`, compared byte for byte.
+template <std::size_t N>
+std::optional<std::size_t> position(std::string_view key, const std::array<std::string_view, N>& names) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == key) return i;
+    }
+    return std::nullopt;
+}
+
+// "invalid type: {description}, expected {expected}", or the overflow refusal
+// of an integer that cannot even be offered.
+DocumentError invalid_type(const toml::Value& value, std::string_view expected) {
+    const auto description = describe_value(value);
+    if (!description) return error(description.error());
+    return error("invalid type: " + *description + ", expected " + std::string(expected));
+}
+
+// Rule T.
+Result<std::string> read_text(const toml::Value& value) {
+    if (const auto* s = value.string()) return *s;
+    return std::unexpected(placed(invalid_type(value, "a string"), value.span));
+}
+
+// Rule U.
+Result<std::uint64_t> read_u64(const toml::Value& value) {
+    const auto* integer = value.integer();
+    if (!integer) return std::unexpected(placed(invalid_type(value, "u64"), value.span));
+    const auto offered = offer_integer(*integer);
+    if (!offered) return std::unexpected(placed(error(std::string(integer_overflow_message)), value.span));
+    switch (offered->width) {
+        case OfferedInteger::Width::I64:
+            if (offered->negative) {
+                return std::unexpected(placed(
+                    error("invalid value: integer `" + integer_decimal(*offered) + "`, expected u64"),
+                    value.span));
+            }
+            return static_cast<std::uint64_t>(offered->magnitude);
+        case OfferedInteger::Width::U64: return static_cast<std::uint64_t>(offered->magnitude);
+        case OfferedInteger::Width::I128:
+        case OfferedInteger::Width::U128: break;
+    }
+    return std::unexpected(placed(invalid_type(value, "u64"), value.span));
+}
+
+// Rule B.
+Result<bool> read_bool(const toml::Value& value) {
+    if (const auto* b = value.boolean()) return *b;
+    return std::unexpected(placed(invalid_type(value, "a boolean"), value.span));
+}
+
+// Rule L.
+Result<std::vector<std::string>> read_text_list(const toml::Value& value) {
+    const auto* array = value.array();
+    if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
+    std::vector<std::string> list;
+    list.reserve(array->items.size());
+    for (const auto& item : array->items) {
+        auto text = read_text(item);
+        if (!text) return std::unexpected(placed(std::move(text.error()), value.span));
+        list.push_back(std::move(*text));
+    }
+    return list;
+}
+
+// Rule F.
+Result<std::vector<Entry>> read_file_list(const toml::Value& value) {
+    const auto* array = value.array();
+    if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
+    auto list = read_entry_list(*array);
+    if (!list) return std::unexpected(placed(std::move(list.error()), value.span));
+    return list;
+}
+
+// The kind of a value as rule E2 names it when an empty table was expected.
+std::string_view value_kind(const toml::Value& value) {
+    switch (value.type()) {
+        case toml::Value::Type::String: return "string";
+        case toml::Value::Type::Integer: return "integer";
+        case toml::Value::Type::Float: return "float";
+        case toml::Value::Type::Boolean: return "boolean";
+        case toml::Value::Type::DateTime: return "datetime";
+        case toml::Value::Type::Array: return "array";
+        case toml::Value::Type::Table: return "table";
+    }
+    return "table";
+}
+
+// Rule E2 for any enumeration: `from_name` matches the one key's text.
+template <class T, class FromName>
+Result<T> read_enum_table(const toml::Table& table, FromName from_name) {
+    if (table.entries.empty()) return std::unexpected(error("wanted exactly 1 element, found 0 elements"));
+    if (table.entries.size() > 1) {
+        return std::unexpected(error("wanted exactly 1 element, more than 1 element"));
+    }
+    const toml::TableEntry& only = table.entries.front();
+    Result<T> result = from_name(only.key);
+    if (!result) return std::unexpected(placed(std::move(result.error()), only.key_span));
+    const toml::Value& inner = only.value;
+    if (const auto* t = inner.table()) {
+        if (!t->entries.empty()) return std::unexpected(placed(error("expected empty table"), inner.span));
+    } else if (const auto* a = inner.array()) {
+        if (!a->items.empty()) return std::unexpected(placed(error("expected empty array"), inner.span));
+    } else {
+        return std::unexpected(
+            placed(error("expected table, found " + std::string(value_kind(inner))), inner.span));
+    }
+    return result;
+}
+
+// Rule E for any enumeration.
+template <class T, class FromName, class FromTable>
+Result<T> read_enum(const toml::Value& value, FromName from_name, FromTable from_table) {
+    Result<T> result = [&]() -> Result<T> {
+        if (const auto* s = value.string()) return from_name(*s);
+        if (const auto* t = value.table()) return from_table(*t);
+        return std::unexpected(error("wanted string or table"));
+    }();
+    if (!result) return std::unexpected(placed(std::move(result.error()), value.span));
+    return result;
+}
+
+Result<Kind> read_kind(const toml::Value& value) {
+    return read_enum<Kind>(value, kind_from_name, read_kind_enum);
+}
+
+Result<Class> read_class(const toml::Value& value) {
+    return read_enum<Class>(value, class_from_name, read_class_enum);
+}
+
+// The fields of an Entry as they are read, before the missing ones are looked for.
+struct EntryFields {
+    std::optional<std::string> locale;
+    std::optional<Kind> kind;
+    std::optional<std::string> url;
+    std::optional<std::string> commit;
+    std::optional<std::string> sha256;
+    std::optional<std::uint64_t> size;
+    std::optional<std::string> licence;
+    std::optional<Class> class_;
+    std::optional<std::string> name;
+    std::optional<std::string> note;
+};
+
+template <class T>
+std::optional<DocumentError> store(std::optional<T>& field, Result<T> read) {
+    if (!read) return std::move(read.error());
+    field = std::move(*read);
+    return std::nullopt;
+}
+
+// Reads one field's value by the field's rule.
+std::optional<DocumentError> read_entry_field(EntryFields& fields, EntryField field,
+                                              const toml::Value& value) {
+    switch (field) {
+        case EntryField::Locale: return store(fields.locale, read_text(value));
+        case EntryField::Kind: return store(fields.kind, read_kind(value));
+        case EntryField::Url: return store(fields.url, read_text(value));
+        case EntryField::Commit: return store(fields.commit, read_text(value));
+        case EntryField::Sha256: return store(fields.sha256, read_text(value));
+        case EntryField::Size: return store(fields.size, read_u64(value));
+        case EntryField::Licence: return store(fields.licence, read_text(value));
+        case EntryField::Class: return store(fields.class_, read_class(value));
+        case EntryField::Name: return store(fields.name, read_text(value));
+        case EntryField::Note: return store(fields.note, read_text(value));
+    }
+    return std::nullopt;
+}
+
+DocumentError missing_field(EntryField field) {
+    return error("missing field `" + std::string(entry_fields[static_cast<std::size_t>(field)]) + "`");
+}
+
+// The required fields are all set, or the first missing one in declared order.
+Result<Entry> finish_entry(EntryFields& f) {
+    if (!f.locale) return std::unexpected(missing_field(EntryField::Locale));
+    if (!f.kind) return std::unexpected(missing_field(EntryField::Kind));
+    if (!f.url) return std::unexpected(missing_field(EntryField::Url));
+    if (!f.commit) return std::unexpected(missing_field(EntryField::Commit));
+    if (!f.sha256) return std::unexpected(missing_field(EntryField::Sha256));
+    if (!f.size) return std::unexpected(missing_field(EntryField::Size));
+    if (!f.licence) return std::unexpected(missing_field(EntryField::Licence));
+    if (!f.class_) return std::unexpected(missing_field(EntryField::Class));
+    Entry entry;
+    entry.locale = std::move(*f.locale);
+    entry.kind = *f.kind;
+    entry.url = std::move(*f.url);
+    entry.commit = std::move(*f.commit);
+    entry.sha256 = std::move(*f.sha256);
+    entry.size = *f.size;
+    entry.licence = std::move(*f.licence);
+    entry.class_ = *f.class_;
+    entry.name = std::move(f.name);
+    entry.note = std::move(f.note);
+    return entry;
+}
+
+// The positional form: the elements give the fields in declared order.
+Result<Entry> read_positional_entry(const toml::Array& array) {
+    const std::size_t count = array.items.size();
+    EntryFields fields;
+    for (std::size_t i = 0; i < entry_fields.size(); ++i) {
+        const auto field = static_cast<EntryField>(i);
+        if (i >= count) {
+            if (i < required_entry_fields) {
+                return std::unexpected(error("invalid length " + std::to_string(count) +
+                                             ", expected struct Entry with 10 elements"));
+            }
+            break;
+        }
+        std::optional<DocumentError> failure;
+        if (field == EntryField::Class) {
+            auto element = read_class_element(array, i);
+            if (!element) failure = std::move(element.error());
+            else fields.class_ = *element;
+        } else {
+            failure = read_entry_field(fields, field, array.items[i]);
+        }
+        if (failure) return std::unexpected(std::move(*failure));
+    }
+    return finish_entry(fields);
+}
+
+}  // namespace
+
+std::expected<ManifestField, DocumentError> manifest_field_index(std::string_view key) {
+    if (const auto i = position(key, manifest_fields)) return static_cast<ManifestField>(*i);
+    return std::unexpected(unknown_field(key, manifest_fields));
+}
+
+std::expected<EntryField, DocumentError> entry_field_index(std::string_view key) {
+    if (const auto i = position(key, entry_fields)) return static_cast<EntryField>(*i);
+    return std::unexpected(unknown_field(key, entry_fields));
+}
+
+std::expected<ChecksField, DocumentError> checks_field_index(std::string_view key) {
+    if (const auto i = position(key, checks_fields)) return static_cast<ChecksField>(*i);
+    return std::unexpected(unknown_field(key, checks_fields));
+}
+
+std::expected<Kind, DocumentError> kind_from_name(std::string_view name) {
+    if (const auto i = position(name, kind_texts)) return static_cast<Kind>(*i);
+    return std::unexpected(unknown_variant(name, kind_texts));
+}
+
+std::expected<Class, DocumentError> class_from_name(std::string_view name) {
+    if (const auto i = position(name, class_texts)) return static_cast<Class>(*i);
+    return std::unexpected(unknown_variant(name, class_texts));
+}
+
+std::expected<Class, DocumentError> class_from_owned_name(std::string name) { return class_from_name(name); }
+
+std::expected<Kind, DocumentError> read_kind_enum(const toml::Table& table) {
+    return read_enum_table<Kind>(table, kind_from_name);
+}
+
+std::expected<Class, DocumentError> read_class_enum(const toml::Table& table) {
+    return read_enum_table<Class>(table, class_from_name);
+}
+
+std::expected<std::optional<Class>, DocumentError> read_class_element(const toml::Array& array,
+                                                                      std::size_t index) {
+    if (index >= array.items.size()) return std::optional<Class>{};
+    auto cls = read_class(array.items[index]);
+    if (!cls) return std::unexpected(std::move(cls.error()));
+    return std::optional<Class>{*cls};
+}
+
+std::string_view expect_entry() { return "struct Entry"; }
+
+std::expected<Manifest, DocumentError> visit_manifest_table(const toml::Table& table) {
+    Manifest manifest;
+    for (const auto& entry : table.entries) {
+        const auto field = manifest_field_index(entry.key);
+        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
+        switch (*field) {
+            case ManifestField::File: {
+                auto list = read_file_list(entry.value);
+                if (!list) return std::unexpected(std::move(list.error()));
+                manifest.file = std::move(*list);
+                break;
+            }
+        }
+    }
+    return manifest;
+}
+
+std::expected<Entry, DocumentError> visit_entry_table(const toml::Table& table) {
+    EntryFields fields;
+    for (const auto& entry : table.entries) {
+        const auto field = entry_field_index(entry.key);
+        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
+        if (auto failure = read_entry_field(fields, *field, entry.value)) {
+            return std::unexpected(std::move(*failure));
+        }
+    }
+    return finish_entry(fields);
+}
+
+std::expected<Checks, DocumentError> visit_checks_table(const toml::Table& table) {
+    Checks checks;
+    for (const auto& entry : table.entries) {
+        const auto field = checks_field_index(entry.key);
+        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
+        std::optional<DocumentError> failure;
+        switch (*field) {
+            case ChecksField::Correct: {
+                auto list = read_text_list(entry.value);
+                if (!list) failure = std::move(list.error());
+                else checks.correct = std::move(*list);
+                break;
+            }
+            case ChecksField::Incorrect: {
+                auto list = read_text_list(entry.value);
+                if (!list) failure = std::move(list.error());
+                else checks.incorrect = std::move(*list);
+                break;
+            }
+            case ChecksField::Hidden: {
+                const auto hidden = read_bool(entry.value);
+                if (!hidden) failure = hidden.error();
+                else checks.hidden = *hidden;
+                break;
+            }
+            case ChecksField::Reason: {
+                auto reason = read_text(entry.value);
+                if (!reason) failure = std::move(reason.error());
+                else checks.reason = std::move(*reason);
+                break;
+            }
+        }
+        if (failure) return std::unexpected(std::move(*failure));
+    }
+    return checks;
+}
+
+std::expected<std::vector<Entry>, DocumentError> read_entry_list(const toml::Array& array) {
+    std::vector<Entry> entries;
+    entries.reserve(array.items.size());
+    for (const auto& item : array.items) {
+        auto entry = read_entry(item);
+        if (!entry) return std::unexpected(std::move(entry.error()));
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+DocumentError visit_entry_datetime(const toml::DateTime&) { return unknown_field(datetime_key, entry_fields); }
+
+std::expected<Entry, DocumentError> read_entry(const toml::Value& value) {
+    Result<Entry> result = [&]() -> Result<Entry> {
+        switch (value.type()) {
+            case toml::Value::Type::Table: return visit_entry_table(*value.table());
+            case toml::Value::Type::Array: return read_positional_entry(*value.array());
+            case toml::Value::Type::DateTime: return std::unexpected(visit_entry_datetime(*value.datetime()));
+            case toml::Value::Type::String:
+            case toml::Value::Type::Integer:
+            case toml::Value::Type::Float:
+            case toml::Value::Type::Boolean: break;
+        }
+        return std::unexpected(invalid_type(value, expect_entry()));
+    }();
+    if (!result) return std::unexpected(placed(std::move(result.error()), value.span));
+    return result;
+}
+
+}  // namespace lexora
