@@ -11,7 +11,7 @@
 
 namespace lexora {
 
-__extension__ typedef unsigned __int128 uint128;
+using uint128 = toml::uint128;
 
 // The refusal of an integer that fits neither a signed nor an unsigned 128-bit integer.
 inline constexpr std::string_view integer_overflow_message = "integer number overflowed";

@@ -16,7 +16,8 @@ struct ParseError {
     std::optional<Span> span;
 };
 
-// Deepest nesting of arrays and inline tables the reader accepts.
+// Deepest nesting the reader accepts: every level of the tree counts (arrays,
+// inline tables, and the tables that header and dotted-key segments open).
 inline constexpr std::size_t max_nesting_depth = 128;
 
 // Parses the whole text. The result is the root table as a Value (its span is

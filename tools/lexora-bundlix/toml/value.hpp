@@ -28,8 +28,10 @@ struct Integer {
     std::string digits;      // digits only: no sign, prefix or underscores; hex in lower case
 };
 
+__extension__ using uint128 = unsigned __int128;
+
 // The magnitude of an integer, or nothing when it does not fit 128 bits.
-std::optional<unsigned __int128> magnitude(const Integer& integer);
+std::optional<uint128> magnitude(const Integer& integer);
 
 struct DateTime {
     enum class Kind { OffsetDateTime, LocalDateTime, LocalDate, LocalTime };

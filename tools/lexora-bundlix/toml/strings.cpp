@@ -1,0 +1,196 @@
+#include "toml/strings.hpp"
+
+#include "text/utf8.hpp"
+
+namespace toml::detail {
+
+namespace {
+
+// Printable ASCII that needs no attention in any string form except for the
+// quote and backslash, which the callers test first.
+inline bool is_plain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+int hex_value(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes the escape whose backslash stands at `pos`, appends it and returns the
+// position after it.
+std::size_t read_escape(const Cursor& cursor, std::size_t pos, std::string& out) {
+    const std::string_view text = cursor.text();
+    const int e = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : -1;
+    switch (e) {
+        case 'b': out.push_back('\b'); return pos + 2;
+        case 't': out.push_back('\t'); return pos + 2;
+        case 'n': out.push_back('\n'); return pos + 2;
+        case 'f': out.push_back('\f'); return pos + 2;
+        case 'r': out.push_back('\r'); return pos + 2;
+        case 'e': out.push_back('\x1B'); return pos + 2;
+        case '"': out.push_back('"'); return pos + 2;
+        case '\\': out.push_back('\\'); return pos + 2;
+        case 'x':
+        case 'u':
+        case 'U': {
+            const std::size_t count = e == 'x' ? 2 : e == 'u' ? 4 : 8;
+            char32_t code_point = 0;
+            std::size_t p = pos + 2;
+            for (std::size_t i = 0; i < count; ++i, ++p) {
+                const int digit = p < text.size() ? hex_value(static_cast<unsigned char>(text[p])) : -1;
+                if (digit < 0) cursor.fail("invalid escape sequence", Span{pos, cursor.char_span(p).end});
+                code_point = code_point << 4 | static_cast<char32_t>(digit);
+            }
+            if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+                cursor.fail("invalid unicode escape", Span{pos, p});
+            }
+            text::append(out, code_point);
+            return p;
+        }
+        default: cursor.fail("invalid escape sequence", Span{pos, cursor.char_span(pos + 1).end});
+    }
+}
+
+std::string read_basic(Cursor& cursor) {
+    const std::string_view text = cursor.text();
+    const std::size_t start = cursor.pos();
+    std::string out;
+    std::size_t pos = start + 1, run = pos;
+    for (;;) {
+        if (pos >= text.size()) cursor.fail("unterminated string", Span{start, text.size()});
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (is_plain(c) && c != '"' && c != '\\') {
+            ++pos;
+        } else if (c == '"') {
+            out.append(text.data() + run, pos - run);
+            cursor.set_pos(pos + 1);
+            return out;
+        } else if (c == '\\') {
+            out.append(text.data() + run, pos - run);
+            pos = run = read_escape(cursor, pos, out);
+        } else if (c >= 0x80) {
+            pos += cursor.utf8_length(pos);
+        } else if (c == '\t') {
+            ++pos;
+        } else if (c == '\n' || (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')) {
+            cursor.fail("unterminated string", Span{start, pos});
+        } else if (c == '\r') {
+            cursor.fail_lone_carriage_return(pos);
+        } else {
+            cursor.fail_control_character(pos, "string");
+        }
+    }
+}
+
+std::string read_literal(Cursor& cursor) {
+    const std::string_view text = cursor.text();
+    const std::size_t start = cursor.pos();
+    std::size_t pos = start + 1;
+    for (;;) {
+        if (pos >= text.size()) cursor.fail("unterminated string", Span{start, text.size()});
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (is_plain(c) && c != '\'') {
+            ++pos;
+        } else if (c == '\'') {
+            cursor.set_pos(pos + 1);
+            return std::string(text.substr(start + 1, pos - start - 1));
+        } else if (c >= 0x80) {
+            pos += cursor.utf8_length(pos);
+        } else if (c == '\t') {
+            ++pos;
+        } else if (c == '\n' || (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')) {
+            cursor.fail("unterminated string", Span{start, pos});
+        } else if (c == '\r') {
+            cursor.fail_lone_carriage_return(pos);
+        } else {
+            cursor.fail_control_character(pos, "string");
+        }
+    }
+}
+
+// The multi-line forms share everything but escapes. `quote` is '"' or '\''.
+std::string read_multi_line(Cursor& cursor, char quote) {
+    const std::string_view text = cursor.text();
+    const std::size_t start = cursor.pos();
+    const bool escapes = quote == '"';
+    std::string out;
+    std::size_t pos = start + 3;
+    // A newline right after the opening delimiter is not part of the string.
+    cursor.set_pos(pos);
+    pos += cursor.newline_length();
+    std::size_t run = pos;
+    for (;;) {
+        if (pos >= text.size()) cursor.fail("unterminated string", Span{start, text.size()});
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (is_plain(c) && c != quote && c != '\\') {
+            ++pos;
+        } else if (c == static_cast<unsigned char>(quote)) {
+            std::size_t quotes = 1;
+            while (pos + quotes < text.size() && text[pos + quotes] == quote) ++quotes;
+            if (quotes < 3) {
+                pos += quotes;
+                continue;
+            }
+            // The last three close the string; up to two before them belong to it.
+            if (quotes > 5) {
+                cursor.fail("too many quotes at the end of a multi-line string", Span{pos, pos + quotes});
+            }
+            out.append(text.data() + run, pos + quotes - 3 - run);
+            cursor.set_pos(pos + quotes);
+            return out;
+        } else if (c == '\\') {
+            if (!escapes) {
+                ++pos;
+                continue;
+            }
+            out.append(text.data() + run, pos - run);
+            std::size_t p = pos + 1;
+            while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+            cursor.set_pos(p);
+            if (p < text.size() && (text[p] == '\n' || text[p] == '\r')) {
+                // A backslash that ends a line: drop it and all white space and newlines after it.
+                for (;;) {
+                    cursor.skip_blanks();
+                    const std::size_t newline = cursor.newline_length();
+                    if (newline == 0) break;
+                    cursor.advance(newline);
+                }
+                pos = run = cursor.pos();
+            } else {
+                pos = run = read_escape(cursor, pos, out);
+            }
+        } else if (c == '\n') {
+            ++pos;
+        } else if (c == '\r') {
+            if (pos + 1 >= text.size() || text[pos + 1] != '\n') cursor.fail_lone_carriage_return(pos);
+            out.append(text.data() + run, pos - run);
+            out.push_back('\n');
+            pos = run = pos + 2;
+        } else if (c >= 0x80) {
+            pos += cursor.utf8_length(pos);
+        } else if (c == '\t') {
+            ++pos;
+        } else {
+            cursor.fail_control_character(pos, "string");
+        }
+    }
+}
+
+}  // namespace
+
+std::string read_string(Cursor& cursor) {
+    if (cursor.peek() == '"') {
+        return cursor.looking_at("\"\"\"") ? read_multi_line(cursor, '"') : read_basic(cursor);
+    }
+    return cursor.looking_at("'''") ? read_multi_line(cursor, '\'') : read_literal(cursor);
+}
+
+std::string read_quoted_key(Cursor& cursor) {
+    if (cursor.looking_at("\"\"\"") || cursor.looking_at("'''")) {
+        cursor.fail("a key cannot be a multi-line string", Span{cursor.pos(), cursor.pos() + 3});
+    }
+    return cursor.peek() == '"' ? read_basic(cursor) : read_literal(cursor);
+}
+
+}  // namespace toml::detail
