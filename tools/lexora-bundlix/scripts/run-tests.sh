@@ -22,4 +22,4 @@ fi
 jobs=$(nproc)
 cmake -S "$package_dir" -B "$build_dir" "${config[@]}"
 cmake --build "$build_dir" -j"$jobs"
-ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs"
