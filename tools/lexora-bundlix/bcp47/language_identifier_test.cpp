@@ -40,6 +40,8 @@ TEST(Bcp47Parse, CanonicalFormsOfValidIdentifiers) {
         {"UND-latn", "und-Latn"},  // "und" is no language
         {"hy_arevela-1996", "hy-1996-arevela"},
         {"zh_Hant-TW", "zh-Hant-TW"},  // mixed separators
+        {"zh-hant-tw", "zh-Hant-TW"},
+        {"de-1996-1996", "de-1996"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(c.input), c.expected) << c.input;
 }
@@ -54,7 +56,7 @@ TEST(Bcp47Parse, UndIsHeldAsNoLanguage) {
 TEST(Bcp47Parse, RefusesFirstSubtagThatIsNoLanguage) {
     const std::string_view inputs[] = {
         "",  "x",   "e",   "root", "Latn", "abcdefghi", "n1",        "123",
-        "-", "-nl", "_nl", "ñl",   "nl\n", " nl",       "i-klingon",
+        "-", "-nl", "_nl", "ñl",   "nl\n", " nl",       "i-klingon", "x-private",
     };
     for (const auto input : inputs) {
         // "i-klingon": "i" is a singleton, no language subtag
@@ -69,6 +71,7 @@ TEST(Bcp47Parse, RefusesLaterSubtagThatFitsNoPlace) {
         "nl-_be",
         "nl-be-",
         "en-u-ca-buddhist",  // extension singleton
+        "en-US-u-co-phonebk",
         "en-x-private",      // private use singleton
         "en-BE-Latn",        // script after region
         "en-rozaj-BE",       // region after a variant

@@ -1,6 +1,7 @@
 #include "data/file_system.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,9 +20,27 @@ std::string join_path(std::string_view path, std::string_view name) {
     return joined;
 }
 
-std::expected<std::string, std::string> read_text_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::expected<int, std::string> open_for_reading(const std::string& path) {
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::unexpected(text::os_error_text(errno));
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error_number = errno;
+        ::close(fd);
+        return std::unexpected(text::os_error_text(error_number));
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return std::unexpected(std::string("not a regular file"));
+    }
+    return fd;
+}
+
+std::expected<std::string, std::string> read_text_file(const std::string& path) {
+    const auto opened = open_for_reading(path);
+    if (!opened) return std::unexpected(opened.error());
+    const int fd = *opened;
     std::string bytes;
     char buffer[65536];
     for (;;) {

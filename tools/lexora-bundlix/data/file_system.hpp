@@ -15,6 +15,12 @@ namespace lexora {
 // The path followed by "/" (unless it already ends with one) and the name.
 std::string join_path(std::string_view path, std::string_view name);
 
+// A descriptor open for reading, or the failure's text. Only regular files and
+// directories are opened: a named pipe or a device could block the read or
+// never end, so anything else is refused with "not a regular file" (a
+// directory fails at its first read with the system's text).
+std::expected<int, std::string> open_for_reading(const std::string& path);
+
 // The whole file; bytes that are not valid UTF-8 give "stream did not contain valid UTF-8".
 std::expected<std::string, std::string> read_text_file(const std::string& path);
 

@@ -2,6 +2,8 @@
 // paths, and the error block of a document that does not bind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "tests/e2e_support.hpp"
@@ -19,6 +21,13 @@ TEST(Load, ManifestFailuresNameTheFileAlone) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, block("manifest.toml: No such file or directory (os error 2)"));
 
+    // A named pipe is not waited on.
+    ASSERT_EQ(mkfifo((ws.data_root() + "/manifest.toml").c_str(), 0644), 0);
+    r = e2e::run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, block("manifest.toml: not a regular file"));
+
+    ws.remove("manifest.toml");
     ws.write("manifest.toml", "\xff");
     r = e2e::run({"check"});
     EXPECT_EQ(r.status, 1);

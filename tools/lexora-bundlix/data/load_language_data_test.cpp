@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -97,6 +98,11 @@ TEST_F(DirectoryRules, UnreadableAndBadChecksFiles) {
     EXPECT_EQ(lexora::read_checks_dir(dir),
               std::unexpected(dir + "/nl.toml: stream did not contain valid UTF-8"));
 
+    // A named pipe would block the read until something writes to it.
+    dir = fresh("fifo");
+    ASSERT_EQ(mkfifo((dir + "/nl.toml").c_str(), 0644), 0);
+    EXPECT_EQ(lexora::read_checks_dir(dir), std::unexpected(dir + "/nl.toml: not a regular file"));
+
     dir = fresh("binding");
     write(dir + "/nl.toml", "correct = []\nhide = true\n");
     EXPECT_EQ(lexora::read_checks_dir(dir),
@@ -134,6 +140,10 @@ TEST_F(DirectoryRules, WrongNamesAndFailuresInLicences) {
     fs::create_symlink(root() / "nowhere", dir + "/MIT.txt");
     EXPECT_EQ(lexora::read_licence_texts(dir),
               std::unexpected(std::string("No such file or directory (os error 2)")));
+
+    dir = fresh("fifo");
+    ASSERT_EQ(mkfifo((dir + "/MIT.txt").c_str(), 0644), 0);
+    EXPECT_EQ(lexora::read_licence_texts(dir), std::unexpected(std::string("not a regular file")));
 
     dir = fresh("large");
     const std::string path = dir + "/MIT.txt";

@@ -1,11 +1,11 @@
 #include "data/read_limited.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "data/file_system.hpp"
 #include "text/os_error.hpp"
 #include "text/utf8.hpp"
 
@@ -26,8 +26,9 @@ constexpr std::size_t first_capacity = 64 * 1024;
 }  // namespace
 
 std::expected<std::string, std::string> read_limited(const std::string& path) {
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return std::unexpected(text::os_error_text(errno));
+    const auto opened = open_for_reading(path);
+    if (!opened) return std::unexpected(opened.error());
+    const FileDescriptor file{*opened};
 
     constexpr std::size_t limit = size_bound + 1;
     std::string bytes;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -71,6 +72,11 @@ TEST_F(ReadLimited, FailuresGiveTheSystemTextWithoutThePath) {
     EXPECT_EQ(read_limited((dir_ / "missing").string()),
               std::unexpected(std::string("No such file or directory (os error 2)")));
     EXPECT_EQ(read_limited(dir_.string()), std::unexpected(std::string("Is a directory (os error 21)")));
+    // Neither a named pipe nor a device is waited on or read.
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(read_limited(fifo), std::unexpected(std::string("not a regular file")));
+    EXPECT_EQ(read_limited("/dev/zero"), std::unexpected(std::string("not a regular file")));
 }
 
 }  // namespace

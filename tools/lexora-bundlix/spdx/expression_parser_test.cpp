@@ -95,6 +95,10 @@ TEST(ExpressionParser, RefusalsAndTheirDisplay) {
         {"MIT AND GPL-2.0+", "MIT AND GPL-2.0+\n        ^^^^^^^ a deprecated license identifier was used"},
         {"MIT +", "MIT +\n    ^ `+` must not follow whitespace"},
         {"GPL-2.0-only+", "GPL-2.0-only+\n^^^^^^^^^^^^^ a GNU license was followed by a `+`"},
+        // A deprecated exception is known, and refused like a deprecated licence.
+        {"MIT WITH Nokia-Qt-exception-1.1",
+         "MIT WITH Nokia-Qt-exception-1.1\n"
+         "         ^^^^^^^^^^^^^^^^^^^^^^ a deprecated license identifier was used"},
         {"(MIT", "(MIT\n- unclosed parens"},
         {"MIT AND ((ISC OR 0BSD)", "MIT AND ((ISC OR 0BSD)\n        - unclosed parens"},
         {"MIT)", "MIT)\n   ^ unopened parens"},

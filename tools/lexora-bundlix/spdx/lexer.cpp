@@ -73,6 +73,7 @@ std::expected<Token, ParseError> Lexer::word(std::size_t start, std::size_t end)
         token.id = w;
         return token;
     }
+    if (is_deprecated_exception(w)) return std::unexpected(error(start, end, Reason::DeprecatedLicenseId));
     // Licence references first, then addition references; a document prefix is optional.
     std::string_view rest = w;
     if (w.starts_with(kDocumentRef)) {

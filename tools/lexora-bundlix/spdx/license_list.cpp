@@ -12,4 +12,8 @@ const LicenseInfo* find_license(std::string_view id) {
 
 bool is_exception(std::string_view id) { return std::ranges::binary_search(exception_list(), id); }
 
+bool is_deprecated_exception(std::string_view id) {
+    return std::ranges::binary_search(deprecated_exception_list(), id);
+}
+
 }  // namespace spdx

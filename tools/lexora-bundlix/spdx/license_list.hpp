@@ -16,13 +16,19 @@ struct LicenseInfo {
 // Every licence identifier, current and deprecated, sorted by bytes.
 std::span<const LicenseInfo> license_list();
 
-// Every exception identifier, sorted by bytes.
+// Every current exception identifier, sorted by bytes.
 std::span<const std::string_view> exception_list();
+
+// Every exception identifier that the list marks deprecated, sorted by bytes.
+std::span<const std::string_view> deprecated_exception_list();
 
 // The licence spelled exactly `id`, or nullptr.
 const LicenseInfo* find_license(std::string_view id);
 
-// Whether `id` is an exception identifier, spelled exactly.
+// Whether `id` is a current exception identifier, spelled exactly.
 bool is_exception(std::string_view id);
+
+// Whether `id` is a deprecated exception identifier, spelled exactly.
+bool is_deprecated_exception(std::string_view id);
 
 }  // namespace spdx

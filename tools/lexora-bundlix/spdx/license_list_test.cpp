@@ -21,6 +21,15 @@ TEST(LicenseList, TablesAreStrictlySortedSoBinarySearchFindsEveryId) {
         EXPECT_TRUE(is_exception(id)) << id;
         EXPECT_EQ(find_license(id), nullptr) << id;
     }
+
+    const auto deprecated = deprecated_exception_list();
+    ASSERT_FALSE(deprecated.empty());
+    EXPECT_TRUE(std::ranges::adjacent_find(deprecated, std::ranges::greater_equal{}) == deprecated.end());
+    for (const auto id : deprecated) {
+        EXPECT_TRUE(is_deprecated_exception(id)) << id;
+        EXPECT_FALSE(is_exception(id)) << id;
+        EXPECT_EQ(find_license(id), nullptr) << id;
+    }
 }
 
 TEST(LicenseList, LookupIsExactAndCarriesTheMarks) {
@@ -45,6 +54,9 @@ TEST(LicenseList, LookupIsExactAndCarriesTheMarks) {
     EXPECT_TRUE(is_exception("Classpath-exception-2.0"));
     EXPECT_FALSE(is_exception("classpath-exception-2.0"));
     EXPECT_FALSE(is_exception("MIT"));
+    EXPECT_TRUE(is_deprecated_exception("Nokia-Qt-exception-1.1"));
+    EXPECT_FALSE(is_deprecated_exception("nokia-qt-exception-1.1"));
+    EXPECT_FALSE(is_deprecated_exception("Classpath-exception-2.0"));
 }
 
 }  // namespace
