@@ -52,6 +52,21 @@ std::size_t read_escape(const Cursor& cursor, std::size_t pos, std::string& out)
     }
 }
 
+// Moves past a character of a one-line string that is neither printable ASCII
+// nor a quote or backslash: a UTF-8 sequence or a tab. A line end or another
+// control character ends the string in an error.
+std::size_t skip_other_char(const Cursor& cursor, std::size_t start, std::size_t pos) {
+    const std::string_view text = cursor.text();
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) return pos + cursor.utf8_length(pos);
+    if (c == '\t') return pos + 1;
+    if (c == '\n' || (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')) {
+        cursor.fail("unterminated string", Span{start, pos});
+    }
+    if (c == '\r') cursor.fail_lone_carriage_return(pos);
+    cursor.fail_control_character(pos, "string");
+}
+
 std::string read_basic(Cursor& cursor) {
     const std::string_view text = cursor.text();
     const std::size_t start = cursor.pos();
@@ -69,16 +84,8 @@ std::string read_basic(Cursor& cursor) {
         } else if (c == '\\') {
             out.append(text.data() + run, pos - run);
             pos = run = read_escape(cursor, pos, out);
-        } else if (c >= 0x80) {
-            pos += cursor.utf8_length(pos);
-        } else if (c == '\t') {
-            ++pos;
-        } else if (c == '\n' || (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')) {
-            cursor.fail("unterminated string", Span{start, pos});
-        } else if (c == '\r') {
-            cursor.fail_lone_carriage_return(pos);
         } else {
-            cursor.fail_control_character(pos, "string");
+            pos = skip_other_char(cursor, start, pos);
         }
     }
 }
@@ -95,16 +102,8 @@ std::string read_literal(Cursor& cursor) {
         } else if (c == '\'') {
             cursor.set_pos(pos + 1);
             return std::string(text.substr(start + 1, pos - start - 1));
-        } else if (c >= 0x80) {
-            pos += cursor.utf8_length(pos);
-        } else if (c == '\t') {
-            ++pos;
-        } else if (c == '\n' || (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')) {
-            cursor.fail("unterminated string", Span{start, pos});
-        } else if (c == '\r') {
-            cursor.fail_lone_carriage_return(pos);
         } else {
-            cursor.fail_control_character(pos, "string");
+            pos = skip_other_char(cursor, start, pos);
         }
     }
 }
