@@ -1,6 +1,7 @@
 #include "app/options.hpp"
 
 #include "app/usage.hpp"
+#include "text/split.hpp"
 
 namespace lexora {
 
@@ -31,14 +32,8 @@ bool has_no_download_flag(const Words& words) {
 }
 
 std::vector<std::string> split_only_list(std::string_view value) {
-    std::vector<std::string> pieces;
-    while (true) {
-        const auto comma = value.find(',');
-        pieces.emplace_back(value.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        value.remove_prefix(comma + 1);
-    }
-    return pieces;
+    const std::vector<std::string_view> pieces = text::split(value, ",");
+    return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
 void ensure_trailing_slash(std::string& url) {

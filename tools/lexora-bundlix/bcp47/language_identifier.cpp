@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/ascii.hpp"
+#include "text/split.hpp"
+
 namespace bcp47 {
 
 namespace {
@@ -14,24 +17,9 @@ bool is_alnum(char c) { return is_alpha(c) || is_digit(c); }
 
 bool all_of(std::string_view s, bool (*pred)(char)) { return std::all_of(s.begin(), s.end(), pred); }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string to_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower(c);
-    return out;
-}
-
-std::string to_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = upper(c);
-    return out;
-}
-
 std::string to_title(std::string_view s) {
-    std::string out = to_lower(s);
-    if (!out.empty()) out[0] = upper(out[0]);
+    std::string out = text::to_ascii_lower(s);
+    if (!out.empty()) out[0] = text::to_ascii_upper(out[0]);
     return out;
 }
 
@@ -54,19 +42,6 @@ bool is_variant(std::string_view s) {
     return s.size() == 4 && is_digit(s[0]) && all_of(s, is_alnum);
 }
 
-// Splits at "-" and "_"; every subtag is kept, empty ones included.
-std::vector<std::string_view> split_subtags(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '-' || text[i] == '_') {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
 }  // namespace
 
 std::string_view error_text(ParseError error) {
@@ -79,11 +54,12 @@ std::string_view error_text(ParseError error) {
 
 std::expected<LanguageIdentifier, ParseError> parse(std::string_view text) {
     if (text.empty()) return std::unexpected(ParseError::InvalidLanguage);
-    const std::vector<std::string_view> subtags = split_subtags(text);
+    // Subtags are separated by "-" or "_"; empty ones are kept, and fit no place.
+    const std::vector<std::string_view> subtags = text::split(text, "-_");
 
     LanguageIdentifier id;
     if (!is_language(subtags[0])) return std::unexpected(ParseError::InvalidLanguage);
-    std::string language = to_lower(subtags[0]);
+    std::string language = text::to_ascii_lower(subtags[0]);
     if (language != "und") id.language = std::move(language);
 
     // Each later subtag must fit the next free place: script, then region, then variants. A subtag that
@@ -96,10 +72,10 @@ std::expected<LanguageIdentifier, ParseError> parse(std::string_view text) {
             id.script = to_title(s);
             next = Place::Region;
         } else if (next != Place::Variant && is_region(s)) {
-            id.region = to_upper(s);
+            id.region = text::to_ascii_upper(s);
             next = Place::Variant;
         } else if (is_variant(s)) {
-            id.variants.push_back(to_lower(s));
+            id.variants.push_back(text::to_ascii_lower(s));
             next = Place::Variant;
         } else {
             return std::unexpected(ParseError::InvalidSubtag);

@@ -4,14 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "text/os_error.hpp"
 #include "text/utf8.hpp"
 
 namespace lexora {
+
+namespace {
+
+// Closes the descriptor however the read ends.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() { ::close(fd); }
+};
+
+constexpr std::size_t first_capacity = 64 * 1024;
+
+}  // namespace
 
 std::string join_path(std::string_view path, std::string_view name) {
     std::string joined(path);
@@ -37,25 +51,39 @@ std::expected<int, std::string> open_for_reading(const std::string& path) {
     return fd;
 }
 
-std::expected<std::string, std::string> read_text_file(const std::string& path) {
+std::expected<std::string, std::string> read_at_most(const std::string& path, std::size_t limit) {
     const auto opened = open_for_reading(path);
     if (!opened) return std::unexpected(opened.error());
-    const int fd = *opened;
+    const FileDescriptor file{*opened};
+
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    std::size_t filled = 0;
+    while (filled < limit) {
+        if (filled == bytes.size()) {
+            // Grow by doubling; once doubling would reach the limit, grow to the limit
+            // itself, so the buffer never holds room for more than `limit` bytes.
+            std::size_t grown = std::max(first_capacity, bytes.size() * 2);
+            if (grown >= limit - 1) grown = limit;
+            bytes.reserve(grown);
+            bytes.resize(grown);
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int error_number = errno;
-            ::close(fd);
-            return std::unexpected(text::os_error_text(error_number));
+            return std::unexpected(text::os_error_text(errno));
         }
         if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    if (!text::is_valid(bytes)) return std::unexpected(std::string("stream did not contain valid UTF-8"));
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::expected<std::string, std::string> read_text_file(const std::string& path) {
+    auto bytes = read_at_most(path, std::numeric_limits<std::size_t>::max());
+    if (bytes && !text::is_valid(*bytes)) {
+        return std::unexpected(std::string("stream did not contain valid UTF-8"));
+    }
     return bytes;
 }
 

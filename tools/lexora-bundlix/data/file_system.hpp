@@ -1,10 +1,11 @@
 #pragma once
-// The file-system steps of loading the tree: joining paths, reading a whole
-// file as text, and listing a directory one entry at a time. Every failure is
-// the system's error text ("{strerror} (os error {errno})").
+// The file-system steps of loading the tree: joining paths, reading a file
+// (whole, or up to a limit), and listing a directory one entry at a time.
+// A failing system call gives the system's error text ("{strerror} (os error {errno})").
 
 #include <dirent.h>
 
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ std::string join_path(std::string_view path, std::string_view name);
 // never end, so anything else is refused with "not a regular file" (a
 // directory fails at its first read with the system's text).
 std::expected<int, std::string> open_for_reading(const std::string& path);
+
+// The first `limit` bytes of the file, or all of it when it is shorter; the
+// buffer never grows past `limit`.
+std::expected<std::string, std::string> read_at_most(const std::string& path, std::size_t limit);
 
 // The whole file; bytes that are not valid UTF-8 give "stream did not contain valid UTF-8".
 std::expected<std::string, std::string> read_text_file(const std::string& path);

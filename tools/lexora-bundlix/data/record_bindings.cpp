@@ -17,9 +17,12 @@ constexpr std::array<std::string_view, 1> manifest_fields = {"file"};
 constexpr std::array<std::string_view, 10> entry_fields = {
     "locale", "kind", "url", "commit", "sha256", "size", "licence", "class", "name", "note"};
 constexpr std::array<std::string_view, 4> checks_fields = {"correct", "incorrect", "hidden", "reason"};
-constexpr std::array<std::string_view, 4> kind_texts = {"spelling-aff", "spelling-dic", "hyphenation",
-                                                        "licence"};
-constexpr std::array<std::string_view, 3> class_texts = {"Embeddable", "Download-only", "Excluded"};
+// The written forms of the enumerations, in declared order.
+const std::array<std::string_view, 4> kind_texts = {
+    kind_text(Kind::SpellingAff), kind_text(Kind::SpellingDic), kind_text(Kind::Hyphenation),
+    kind_text(Kind::Licence)};
+const std::array<std::string_view, 3> class_texts = {
+    class_text(Class::Embeddable), class_text(Class::DownloadOnly), class_text(Class::Excluded)};
 
 constexpr std::string_view datetime_key = "$__toml_private_datetime";
 constexpr std::size_t required_entry_fields = 8;  // locale through class

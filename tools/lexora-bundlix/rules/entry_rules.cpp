@@ -9,24 +9,22 @@
 #include "rules/locale_tag.hpp"
 #include "rules/pack_file_name.hpp"
 #include "rules/pinned_url.hpp"
+#include "text/ascii.hpp"
 #include "text/white_space.hpp"
 
 namespace lexora {
 
 namespace {
 
-bool is_hex_digit(char c, bool upper_allowed) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (upper_allowed && c >= 'A' && c <= 'F');
-}
-
 bool is_full_commit(std::string_view commit) {
-    return commit.size() == 40 &&
-           std::all_of(commit.begin(), commit.end(), [](char c) { return is_hex_digit(c, true); });
+    return commit.size() == 40 && std::all_of(commit.begin(), commit.end(), text::is_hex_digit);
 }
 
+// Lower-case hex digits only.
 bool is_sha256_hex(std::string_view digest) {
-    return digest.size() == 64 &&
-           std::all_of(digest.begin(), digest.end(), [](char c) { return is_hex_digit(c, false); });
+    return digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](char c) {
+               return text::is_hex_digit(c) && text::to_ascii_lower(c) == c;
+           });
 }
 
 bool is_english(std::string_view locale) { return locale == "en" || locale.starts_with("en-"); }

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "text/ascii.hpp"
+
 namespace lexora {
 
 namespace {
@@ -14,10 +16,7 @@ bool is_name_byte(char c) {
 }
 
 bool is_reserved_device_name(std::string_view stem) {
-    std::string lower(stem);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lower = text::to_ascii_lower(stem);
     static constexpr std::array<std::string_view, 4> plain = {"con", "prn", "aux", "nul"};
     if (std::find(plain.begin(), plain.end(), lower) != plain.end()) return true;
     return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) && lower[3] >= '1' &&

@@ -1,6 +1,7 @@
 #include "rules/locale_tag.hpp"
 
 #include "bcp47/language_identifier.hpp"
+#include "text/ascii.hpp"
 
 namespace lexora {
 
@@ -10,10 +11,7 @@ std::optional<std::string> check_locale_tag(std::string_view locale) {
         return std::string(locale) +
                " is not a BCP 47 locale: " + std::string(bcp47::error_text(parsed.error()));
     }
-    std::string canonical = bcp47::to_canonical_string(*parsed);
-    for (char& c : canonical) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string canonical = text::to_ascii_lower(bcp47::to_canonical_string(*parsed));
     if (canonical == locale) return std::nullopt;
     return std::string(locale) + ": write it as " + canonical;
 }

@@ -3,25 +3,10 @@
 #include <vector>
 
 #include "rules/raw_file_prefix.hpp"
+#include "text/split.hpp"
 #include "text/white_space.hpp"
 
 namespace lexora {
-
-namespace {
-
-std::vector<std::string_view> split_at_slash(std::string_view text) {
-    std::vector<std::string_view> segments;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '/') {
-            segments.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return segments;
-}
-
-}  // namespace
 
 std::optional<std::string> check_pinned_url(std::string_view url, std::string_view commit) {
     if (!url.starts_with(raw_file_prefix)) {
@@ -31,7 +16,7 @@ std::optional<std::string> check_pinned_url(std::string_view url, std::string_vi
     if (rest.find_first_of("#?\\") != std::string_view::npos || text::has_white_space(rest)) {
         return "url has a query, fragment, backslash or space";
     }
-    const std::vector<std::string_view> segments = split_at_slash(rest);
+    const std::vector<std::string_view> segments = text::split(rest, "/");
     bool segments_ok = segments.size() >= 4;
     for (const std::string_view s : segments) {
         if (s.empty() || s == "." || s == "..") segments_ok = false;

@@ -4,42 +4,20 @@ namespace text {
 
 namespace {
 
-// Length of the maximal ill-formed subpart starting at `pos` (at least 1).
-std::size_t bad_length(std::string_view b, std::size_t pos) {
-    const auto c0 = static_cast<unsigned char>(b[pos]);
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c0 >= 0xC2 && c0 <= 0xDF) need = 1;
-    else if (c0 >= 0xE0 && c0 <= 0xEF) {
-        need = 2;
-        if (c0 == 0xE0) lo = 0xA0;
-        if (c0 == 0xED) hi = 0x9F;
-    } else if (c0 >= 0xF0 && c0 <= 0xF4) {
-        need = 3;
-        if (c0 == 0xF0) lo = 0x90;
-        if (c0 == 0xF4) hi = 0x8F;
-    } else {
-        return 1;
-    }
-    std::size_t len = 1;
-    for (std::size_t i = 0; i < need; ++i) {
-        if (pos + len >= b.size()) return len;
-        const auto c = static_cast<unsigned char>(b[pos + len]);
-        const unsigned char l = i == 0 ? lo : 0x80, h = i == 0 ? hi : 0xBF;
-        if (c < l || c > h) return len;
-        ++len;
-    }
-    return len;  // not reached for ill-formed input
-}
+// The sequence that starts at `pos` (pos < b.size()): its length and code point
+// when it is well-formed, else the length of its maximal ill-formed subpart (at
+// least 1) and no code point.
+struct Sequence {
+    std::size_t length;
+    std::optional<char32_t> code_point;
+};
 
-}  // namespace
-
-std::optional<Decoded> decode(std::string_view b, std::size_t pos) {
-    if (pos >= b.size()) return std::nullopt;
+Sequence read_sequence(std::string_view b, std::size_t pos) {
     const auto c0 = static_cast<unsigned char>(b[pos]);
-    if (c0 < 0x80) return Decoded{c0, 1};
+    if (c0 < 0x80) return {1, c0};
     std::size_t need;
     char32_t cp;
+    // The range of the second byte; later bytes are always 80..BF.
     unsigned char lo = 0x80, hi = 0xBF;
     if (c0 >= 0xC2 && c0 <= 0xDF) {
         need = 1;
@@ -55,16 +33,26 @@ std::optional<Decoded> decode(std::string_view b, std::size_t pos) {
         if (c0 == 0xF0) lo = 0x90;
         if (c0 == 0xF4) hi = 0x8F;
     } else {
-        return std::nullopt;
+        return {1, std::nullopt};
     }
-    if (pos + need >= b.size()) return std::nullopt;
     for (std::size_t i = 1; i <= need; ++i) {
+        if (pos + i >= b.size()) return {i, std::nullopt};
         const auto c = static_cast<unsigned char>(b[pos + i]);
-        const unsigned char l = i == 1 ? lo : 0x80, h = i == 1 ? hi : 0xBF;
-        if (c < l || c > h) return std::nullopt;
+        if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return {i, std::nullopt};
         cp = (cp << 6) | (c & 0x3F);
     }
-    return Decoded{cp, need + 1};
+    return {need + 1, cp};
+}
+
+}  // namespace
+
+std::optional<Decoded> decode(std::string_view b, std::size_t pos) {
+    if (pos >= b.size()) return std::nullopt;
+    const auto c0 = static_cast<unsigned char>(b[pos]);
+    if (c0 < 0x80) return Decoded{c0, 1};
+    const Sequence s = read_sequence(b, pos);
+    if (!s.code_point) return std::nullopt;
+    return Decoded{*s.code_point, s.length};
 }
 
 bool is_valid(std::string_view b) {
@@ -86,13 +74,10 @@ std::string lossy(std::string_view b) {
     out.reserve(b.size());
     std::size_t pos = 0;
     while (pos < b.size()) {
-        if (const auto d = decode(b, pos)) {
-            out.append(b.substr(pos, d->length));
-            pos += d->length;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            pos += bad_length(b, pos);
-        }
+        const Sequence s = read_sequence(b, pos);
+        if (s.code_point) out.append(b.substr(pos, s.length));
+        else out.append("\xEF\xBF\xBD");
+        pos += s.length;
     }
     return out;
 }

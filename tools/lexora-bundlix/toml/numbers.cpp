@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "text/ascii.hpp"
+
 namespace toml::detail {
 
 namespace {
@@ -14,7 +16,7 @@ bool is_radix_digit(char c, unsigned radix) {
         case 2: return c == '0' || c == '1';
         case 8: return c >= '0' && c <= '7';
         case 10: return is_digit(c);
-        default: return is_hex_digit(c);
+        default: return text::is_hex_digit(c);
     }
 }
 
@@ -25,9 +27,7 @@ std::optional<std::size_t> scan_digits(std::string_view token, std::size_t i, un
                                        std::string& out) {
     if (i >= token.size() || !is_radix_digit(token[i], radix)) return std::nullopt;
     for (;;) {
-        char c = token[i];
-        if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
-        out.push_back(c);
+        out.push_back(text::to_ascii_lower(token[i]));
         ++i;
         if (i >= token.size()) return i;
         if (token[i] == '_') {

@@ -1,5 +1,6 @@
 #include "toml/strings.hpp"
 
+#include "text/ascii.hpp"
 #include "text/utf8.hpp"
 
 namespace toml::detail {
@@ -9,13 +10,6 @@ namespace {
 // Printable ASCII that needs no attention in any string form except for the
 // quote and backslash, which the callers test first.
 inline bool is_plain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
-
-int hex_value(int c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Decodes the escape whose backslash stands at `pos`, appends it and returns the
 // position after it.
@@ -38,7 +32,8 @@ std::size_t read_escape(const Cursor& cursor, std::size_t pos, std::string& out)
             char32_t code_point = 0;
             std::size_t p = pos + 2;
             for (std::size_t i = 0; i < count; ++i, ++p) {
-                const int digit = p < text.size() ? hex_value(static_cast<unsigned char>(text[p])) : -1;
+                const int digit =
+                    p < text.size() ? text::hex_digit_value(static_cast<unsigned char>(text[p])) : -1;
                 if (digit < 0) cursor.fail("invalid escape sequence", Span{pos, cursor.char_span(p).end});
                 code_point = code_point << 4 | static_cast<char32_t>(digit);
             }

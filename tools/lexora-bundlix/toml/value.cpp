@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/ascii.hpp"
+
 namespace toml {
 
 const TableEntry* Table::find(std::string_view key) const {
@@ -16,17 +18,9 @@ std::optional<uint128> magnitude(const Integer& integer) {
     const auto max = ~static_cast<uint128>(0);
     uint128 value = 0;
     for (const char c : integer.digits) {
-        unsigned digit;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return std::nullopt;
-        }
-        if (digit >= integer.radix) return std::nullopt;
+        const int hex = text::hex_digit_value(c);
+        if (hex < 0 || static_cast<unsigned>(hex) >= integer.radix) return std::nullopt;
+        const auto digit = static_cast<unsigned>(hex);
         if (value > (max - digit) / integer.radix) return std::nullopt;
         value = value * integer.radix + digit;
     }
