@@ -1,13 +1,14 @@
 #include "rules/directory_rules.hpp"
 
 #include "rules/licence_allow_list.hpp"
+#include "rules/licence_expression.hpp"
 
 namespace lexora {
 
 void append_licence_text_lines(const std::map<std::string, std::string>& licences, CheckMessages& out) {
     for (const auto& [id, bytes] : licences) {
         const AllowedLicence* row = find_allowed_licence(id);
-        if (!row || row->id.starts_with("LicenseRef-")) {
+        if (!row || is_licence_ref_id(row->id)) {
             out.push_back("licences/" + id + ".txt: not an SPDX id in the allow-list");
         }
     }

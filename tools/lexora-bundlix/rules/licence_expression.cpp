@@ -19,7 +19,7 @@ std::string id_text(const spdx::Requirement& requirement) {
     }
     const auto& ref = std::get<spdx::LicenseRef>(requirement.licence);
     if (ref.document) return "DocumentRef-" + *ref.document + ":LicenseRef-" + ref.id;
-    return "LicenseRef-" + ref.id;
+    return std::string(licence_ref_prefix) + ref.id;
 }
 
 std::expected<spdx::Expression, std::string> parse(std::string_view expression) {

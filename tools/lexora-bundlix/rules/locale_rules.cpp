@@ -12,8 +12,6 @@ namespace lexora {
 
 namespace {
 
-constexpr std::string_view licence_ref_prefix = "LicenseRef-";
-
 // What rules 1 to 6 need to know of the entries of one locale, gathered in one walk.
 struct LocaleFacts {
     bool has_aff = false;
@@ -95,7 +93,7 @@ void append_locale_lines(std::string_view locale, const std::vector<Entry>& entr
     // 3. Full licence texts.
     for (const std::string& id : licence_ids_of_locale(entries, locale)) {
         const bool has_full_text =
-            id.starts_with(licence_ref_prefix) ? facts.licence_entry_ids.contains(id) : licences.contains(id);
+            is_licence_ref_id(id) ? facts.licence_entry_ids.contains(id) : licences.contains(id);
         if (!has_full_text && cls != Class::Excluded) {
             out.push_back(p + ": no full text of " + id + " (language-data/licences/" + id +
                           ".txt, or a licence entry naming a LicenseRef)");
