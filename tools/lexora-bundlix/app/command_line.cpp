@@ -3,13 +3,13 @@
 #include <expected>
 
 #include "app/cache_dir.hpp"
-#include "app/console.hpp"
+#include "os/console.hpp"
 #include "app/options.hpp"
 #include "app/usage.hpp"
 #include "data/load_language_data.hpp"
-#include "fetch/fetch_command.hpp"
-#include "publish/build_command.hpp"
-#include "rules/check_command.hpp"
+#include "app/fetch_command.hpp"
+#include "app/build_command.hpp"
+#include "app/check_command.hpp"
 
 namespace lexora {
 
@@ -42,7 +42,7 @@ int run_command_line(const std::vector<std::string>& args) {
     std::string block = "lexora-bundlix: ";
     block += result.error();
     block += '\n';
-    print_error(block);
+    os::print_error(block);
     return 1;
 }
 

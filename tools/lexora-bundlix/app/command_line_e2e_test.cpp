@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace lexora;
+
 const std::string usage_block = "lexora-bundlix: " + std::string(lexora::usage_text) + "\n";
 
 TEST(CommandLine, NoArgumentsGiveTheUsageWithoutLoading) {

@@ -1,21 +1,20 @@
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
-#include "app/console.hpp"
+#include "os/console.hpp"
+#include "os/process.hpp"
 #include "text/utf8.hpp"
 
 int main(int argc, char** argv) {
-    // A closed pipe must show up as a failed write, not as a signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    lexora::os::ignore_broken_pipe_signal();
 
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
-        if (!text::is_valid(arg)) {
-            lexora::runtime_failure("argument " + std::to_string(i) + " is not valid UTF-8: \"" +
-                                    text::lossy(arg) + "\"");
+        if (!lexora::text::is_valid(arg)) {
+            lexora::os::runtime_failure("argument " + std::to_string(i) + " is not valid UTF-8: \"" +
+                                        lexora::text::lossy(arg) + "\"");
         }
         if (i > 0) args.push_back(arg);
     }

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/build_options.hpp"
+#include "app/read_build_options.hpp"
 #include "app/cache_dir.hpp"
 #include "app/usage.hpp"
 #include "data/workspace_root.hpp"

@@ -7,7 +7,7 @@
 #include "text/ascii.hpp"
 #include "text/split.hpp"
 
-namespace bcp47 {
+namespace lexora::bcp47 {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::string to_canonical_string(const LanguageIdentifier& id) {
     return out;
 }
 
-}  // namespace bcp47
+}  // namespace lexora::bcp47

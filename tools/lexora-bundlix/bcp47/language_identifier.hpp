@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bcp47 {
+namespace lexora::bcp47 {
 
 // A parsed language identifier: language, script, region, variants; no extensions.
 // Subtags are held in their canonical letter case.
@@ -33,4 +33,4 @@ std::expected<LanguageIdentifier, ParseError> parse(std::string_view text);
 // joined by "-".
 std::string to_canonical_string(const LanguageIdentifier& id);
 
-}  // namespace bcp47
+}  // namespace lexora::bcp47

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace lexora;
+
 constexpr std::string_view bad_language = "Parser error: The given language subtag is invalid";
 constexpr std::string_view bad_subtag = "Parser error: Invalid subtag";
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace lexora;
+
 // A fixed pseudo-random sequence, so every run reads the same document.
 std::uint64_t next(std::uint64_t& state) {
     state ^= state << 13;

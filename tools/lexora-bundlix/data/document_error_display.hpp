@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "data/records.hpp"
+#include "data/document_error.hpp"
 
 namespace lexora {
 

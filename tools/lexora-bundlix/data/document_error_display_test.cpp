@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace lexora;
+
 using lexora::DocumentError;
 using lexora::format_document_error;
 

@@ -5,6 +5,7 @@
 #include <expected>
 #include <string_view>
 
+#include "data/document_error.hpp"
 #include "data/records.hpp"
 #include "toml/value.hpp"
 

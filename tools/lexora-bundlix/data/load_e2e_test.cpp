@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace lexora;
+
 std::string block(const std::string& message) { return "lexora-bundlix: " + message + "\n"; }
 
 TEST(Load, ManifestFailuresNameTheFileAlone) {

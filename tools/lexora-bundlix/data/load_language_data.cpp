@@ -6,7 +6,7 @@
 
 #include "data/document_error_display.hpp"
 #include "data/document_reader.hpp"
-#include "data/file_system.hpp"
+#include "os/file_system.hpp"
 #include "data/read_limited.hpp"
 #include "data/workspace_root.hpp"
 #include "text/utf8.hpp"
@@ -33,14 +33,14 @@ std::expected<std::map<std::string, Value>, std::string> read_directory(const st
                                                                         std::string_view extension,
                                                                         std::string_view wrong_name,
                                                                         ReadFile read_file) {
-    auto listing = DirectoryListing::open(dir);
+    auto listing = os::DirectoryListing::open(dir);
     if (!listing) return std::unexpected(text::lossy(dir) + ": " + listing.error());
     std::map<std::string, Value> values;
     for (;;) {
         auto name = listing->next();
         if (!name) return std::unexpected(std::move(name.error()));
         if (!*name) break;
-        const std::string path = join_path(dir, **name);
+        const std::string path = os::join_path(dir, **name);
         auto stem = stem_with_extension(**name, extension);
         if (!stem) return std::unexpected(text::lossy(path) + ": " + std::string(wrong_name));
         auto value = read_file(path);
@@ -52,13 +52,13 @@ std::expected<std::map<std::string, Value>, std::string> read_directory(const st
 
 }  // namespace
 
-std::string data_root() { return join_path(workspace_root(), "language-data"); }
+std::string data_root() { return os::join_path(workspace_root(), "language-data"); }
 
 std::expected<std::map<std::string, Checks>, std::string> read_checks_dir(const std::string& dir) {
     return read_directory<Checks>(
         dir, "toml", "not a <locale>.toml file",
         [](const std::string& path) -> std::expected<Checks, std::string> {
-            const auto text = read_text_file(path);
+            const auto text = os::read_text_file(path);
             if (!text) return std::unexpected(text::lossy(path) + ": " + text.error());
             auto checks = parse_checks(*text);
             if (!checks) {
@@ -74,14 +74,14 @@ std::expected<std::map<std::string, std::string>, std::string> read_licence_text
 
 std::expected<LanguageData, std::string> load_language_data() {
     const std::string root = data_root();
-    const auto manifest_text = read_text_file(join_path(root, "manifest.toml"));
+    const auto manifest_text = os::read_text_file(os::join_path(root, "manifest.toml"));
     if (!manifest_text) return std::unexpected("manifest.toml: " + manifest_text.error());
     auto manifest = parse_manifest(*manifest_text);
     if (!manifest) return std::unexpected("manifest.toml: " + format_document_error(manifest.error()));
 
-    auto checks = read_checks_dir(join_path(root, "checks"));
+    auto checks = read_checks_dir(os::join_path(root, "checks"));
     if (!checks) return std::unexpected(std::move(checks.error()));
-    auto licences = read_licence_texts(join_path(root, "licences"));
+    auto licences = read_licence_texts(os::join_path(root, "licences"));
     if (!licences) return std::unexpected(std::move(licences.error()));
 
     LanguageData data;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "data/file_system.hpp"
 #include "data/load_language_data.hpp"
+#include "tests/temp_dir.hpp"
 
 namespace {
 
@@ -22,25 +22,12 @@ namespace fs = std::filesystem;
 
 class DirectoryRules : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "load-rules-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(root()); }
-
     // A fresh directory for one case; its path as the loader would print it.
-    std::string fresh(const std::string& name) {
-        const fs::path dir = root() / name;
-        fs::create_directories(dir);
-        return dir.string();
-    }
-    static void write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    fs::path root() const { return dir_; }
+    std::string fresh(const std::string& name) const { return dir_.make_dir(name); }
+    void write(const std::string& path, const std::string& bytes) const { dir_.write(path, bytes); }
+    fs::path root() const { return dir_.path(); }
 
-    fs::path dir_;
+    lexora::tests::TempDir dir_;
 };
 
 TEST_F(DirectoryRules, ChecksFilesAreKeyedByTheirStem) {
@@ -156,12 +143,6 @@ TEST_F(DirectoryRules, WrongNamesAndFailuresInLicences) {
     const std::string missing = (root() / "nothing").string();
     EXPECT_EQ(lexora::read_licence_texts(missing),
               std::unexpected(missing + ": No such file or directory (os error 2)"));
-}
-
-TEST(JoinPath, AddsASeparatorOnlyWhenMissing) {
-    EXPECT_EQ(lexora::join_path("a/b", "c.toml"), "a/b/c.toml");
-    EXPECT_EQ(lexora::join_path("a/b/", "c.toml"), "a/b/c.toml");
-    EXPECT_EQ(lexora::join_path("/x/../..", "language-data"), "/x/../../language-data");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/read_limited.hpp"
+#include "tests/temp_dir.hpp"
 
 namespace {
 
@@ -19,22 +20,11 @@ using lexora::read_limited;
 
 class ReadLimited : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "read-limited-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string write(const std::string& name, const std::string& bytes) const { return dir_.write(name, bytes); }
 
     // A sparse file of the given size: quick to make and to read.
     std::string sparse(const std::string& name, off_t size) const {
-        const std::string path = (dir_ / name).string();
+        const std::string path = dir_ / name;
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         EXPECT_GE(fd, 0);
         EXPECT_EQ(ftruncate(fd, size), 0);
@@ -42,7 +32,7 @@ protected:
         return path;
     }
 
-    fs::path dir_;
+    lexora::tests::TempDir dir_;
 };
 
 TEST_F(ReadLimited, ReadsAnyBytesUnchanged) {
@@ -63,17 +53,17 @@ TEST_F(ReadLimited, AcceptsExactlyTheBoundAndRefusesOneByteMore) {
     for (const off_t size : {off_t{67'108'865}, off_t{1} << 40}) {
         const std::string path = sparse("large\xff", size);
         EXPECT_EQ(read_limited(path),
-                  std::unexpected((dir_ / "large\xEF\xBF\xBD").string() + ": larger than 67108864 bytes"))
+                  std::unexpected((dir_.path() / "large\xEF\xBF\xBD").string() + ": larger than 67108864 bytes"))
             << size;
     }
 }
 
 TEST_F(ReadLimited, FailuresGiveTheSystemTextWithoutThePath) {
-    EXPECT_EQ(read_limited((dir_ / "missing").string()),
+    EXPECT_EQ(read_limited(dir_ / "missing"),
               std::unexpected(std::string("No such file or directory (os error 2)")));
-    EXPECT_EQ(read_limited(dir_.string()), std::unexpected(std::string("Is a directory (os error 21)")));
+    EXPECT_EQ(read_limited(dir_.path().string()), std::unexpected(std::string("Is a directory (os error 21)")));
     // Neither a named pipe nor a device is waited on or read.
-    const std::string fifo = (dir_ / "fifo").string();
+    const std::string fifo = dir_ / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_EQ(read_limited(fifo), std::unexpected(std::string("not a regular file")));
     EXPECT_EQ(read_limited("/dev/zero"), std::unexpected(std::string("not a regular file")));

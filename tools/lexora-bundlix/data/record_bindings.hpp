@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/document_error.hpp"
 #include "data/records.hpp"
 #include "toml/value.hpp"
 

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "toml/value.hpp"
-
 namespace lexora {
 
 // The kind of an upstream file, in declared order.
@@ -54,13 +52,6 @@ struct LanguageData {
     Manifest manifest;
     std::map<std::string, Checks> checks;
     std::map<std::string, std::string> licences;  // id -> raw bytes of licences/<id>.txt
-};
-
-// The reading error of one TOML document.
-struct DocumentError {
-    std::string message;
-    std::optional<toml::Span> span;
-    std::optional<std::string> source_text;
 };
 
 }  // namespace lexora

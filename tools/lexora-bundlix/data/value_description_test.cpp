@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace lexora;
+
 using lexora::describe_string;
 using lexora::describe_value;
 using lexora::float_decimal;

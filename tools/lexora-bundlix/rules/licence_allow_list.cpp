@@ -6,7 +6,7 @@ namespace lexora {
 
 namespace {
 
-constexpr std::array<AllowedLicence, 31> kAllowList = {{
+constexpr std::array<AllowedLicence, 31> allow_list = {{
     {"Apache-2.0", Class::Embeddable},
     {"BSD-2-Clause", Class::Embeddable},
     {"BSD-3-Clause", Class::Embeddable},
@@ -42,10 +42,10 @@ constexpr std::array<AllowedLicence, 31> kAllowList = {{
 
 }  // namespace
 
-std::span<const AllowedLicence> licence_allow_list() { return kAllowList; }
+std::span<const AllowedLicence> licence_allow_list() { return allow_list; }
 
 const AllowedLicence* find_allowed_licence(std::string_view id) {
-    for (const auto& row : kAllowList) {
+    for (const auto& row : allow_list) {
         if (row.id == id) return &row;
     }
     return nullptr;

@@ -1,10 +1,10 @@
 #include "rules/locale_rules.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "rules/last_url_segment.hpp"
 #include "rules/licence_expression.hpp"
-#include "rules/locale_class.hpp"
 #include "rules/untrimmed_word.hpp"
 #include "text/white_space.hpp"
 
@@ -19,15 +19,21 @@ struct LocaleFacts {
     bool has_hyphenation = false;
     bool has_licence_entry = false;
     bool has_name = false;
+    Class most_restrictive = Class::Excluded;        // Excluded when the locale has no entry
+    IdSet ids;                                       // ids named by the locale's other entries
     IdSet licence_entry_ids;                         // ids named by the locale's licence entries
     std::set<std::string_view> licence_entry_names;  // last URL segments of the locale's licence entries
 };
 
-LocaleFacts gather_facts(std::string_view locale, const std::vector<Entry>& entries) {
+LocaleFacts gather_facts(std::span<const Entry* const> entries) {
     LocaleFacts facts;
-    for (const Entry& entry : entries) {
-        if (entry.locale != locale) continue;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = *entries[i];
+        facts.most_restrictive = i == 0 ? entry.class_ : std::max(facts.most_restrictive, entry.class_);
         if (entry.name) facts.has_name = true;
+        if (entry.kind != Kind::Licence) {
+            if (auto ids = licence_ids(entry.licence)) facts.ids.merge(*ids);
+        }
         switch (entry.kind) {
             case Kind::SpellingAff: facts.has_aff = true; break;
             case Kind::SpellingDic: facts.has_dic = true; break;
@@ -76,9 +82,19 @@ const Checks* checks_record_of(const std::map<std::string, Checks>& checks, std:
 void append_locale_lines(std::string_view locale, const std::vector<Entry>& entries,
                          const std::map<std::string, Checks>& checks,
                          const std::map<std::string, std::string>& licences, CheckMessages& out) {
+    std::vector<const Entry*> own;
+    for (const Entry& entry : entries) {
+        if (entry.locale == locale) own.push_back(&entry);
+    }
+    append_locale_lines(locale, own, checks, licences, out);
+}
+
+void append_locale_lines(std::string_view locale, std::span<const Entry* const> entries,
+                         const std::map<std::string, Checks>& checks,
+                         const std::map<std::string, std::string>& licences, CheckMessages& out) {
     const std::string p(locale);
-    const LocaleFacts facts = gather_facts(locale, entries);
-    const Class cls = locale_class(entries, locale);
+    const LocaleFacts facts = gather_facts(entries);
+    const Class cls = facts.most_restrictive;
     const bool has_spelling = facts.has_aff || facts.has_dic;
     const bool needs_checks = has_spelling && cls != Class::Excluded;
 
@@ -91,7 +107,7 @@ void append_locale_lines(std::string_view locale, const std::vector<Entry>& entr
     if (!facts.has_licence_entry) out.push_back(p + ": needs a licence entry (the upstream notice)");
 
     // 3. Full licence texts.
-    for (const std::string& id : licence_ids_of_locale(entries, locale)) {
+    for (const std::string& id : facts.ids) {
         const bool has_full_text =
             is_licence_ref_id(id) ? facts.licence_entry_ids.contains(id) : licences.contains(id);
         if (!has_full_text && cls != Class::Excluded) {

@@ -3,6 +3,7 @@
 // display name and checks record.
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,13 @@ namespace lexora {
 // before the first "-"; nullptr when there is none.
 const Checks* checks_record_of(const std::map<std::string, Checks>& checks, std::string_view locale);
 
-// Rules 1 to 6 for `locale`, each line beginning with the locale. Only the entries whose locale equals
-// `locale` are looked at, so the caller may pass the whole manifest or just the locale's own entries
-// (in manifest order).
+// Rules 1 to 6 for `locale`, each line beginning with the locale, over the locale's own entries in
+// manifest order.
+void append_locale_lines(std::string_view locale, std::span<const Entry* const> entries,
+                         const std::map<std::string, Checks>& checks,
+                         const std::map<std::string, std::string>& licences, CheckMessages& out);
+
+// The same over the entries of the whole manifest whose locale is `locale`.
 void append_locale_lines(std::string_view locale, const std::vector<Entry>& entries,
                          const std::map<std::string, Checks>& checks,
                          const std::map<std::string, std::string>& licences, CheckMessages& out);

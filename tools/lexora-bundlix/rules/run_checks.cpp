@@ -14,10 +14,10 @@ CheckMessages run_checks(const std::vector<Entry>& entries, const std::map<std::
 
     // The locale rules see only the locale's own entries, so the whole run stays linear in the manifest.
     const LocaleGroups groups = group_by_locale(entries);
-    std::vector<Entry> own;
+    std::vector<const Entry*> own;
     for (const auto& [locale, positions] : groups) {
         own.clear();
-        for (const std::size_t i : positions) own.push_back(entries[i]);
+        for (const std::size_t i : positions) own.push_back(&entries[i]);
         append_locale_lines(locale, own, checks, licences, out);
     }
 

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing the tool need, when
 # any of them is missing.
+#   build:  compiler and CMake; libcurl (downloads), OpenSSL (SHA-256),
+#           zlib (gzip bodies), zstd (packs), nlohmann-json (index.json)
+#   tests:  GoogleTest; python3 and openssl for the loopback servers and their
+#           certificates; the zstd, tar and curl commands as independent peers
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev nlohmann-json3-dev)
+packages=(g++ cmake make
+          libcurl4-openssl-dev libssl-dev zlib1g-dev libzstd-dev nlohmann-json3-dev
+          libgtest-dev python3 openssl zstd tar curl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,7 @@
 
 #include "spdx/license_list.hpp"
 
-namespace spdx {
+namespace lexora::spdx {
 
 // An identifier of the SPDX License List; `or_later` is set when a "+" followed it.
 struct ListLicense {
@@ -51,4 +51,4 @@ struct Expression {
     std::vector<Item> items;
 };
 
-}  // namespace spdx
+}  // namespace lexora::spdx

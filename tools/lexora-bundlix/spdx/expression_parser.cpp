@@ -7,7 +7,7 @@
 
 #include "spdx/lexer.hpp"
 
-namespace spdx {
+namespace lexora::spdx {
 
 namespace {
 
@@ -23,31 +23,31 @@ enum class State {
 };
 
 std::uint8_t allowed(State state, bool inside_parens) {
-    const std::uint8_t close = inside_parens ? kExpectClose : 0;
+    const std::uint8_t close = inside_parens ? expect_close : 0;
     switch (state) {
-        case State::Term: return kExpectLicense | kExpectOpen;
-        case State::AfterList: return close | kExpectAnd | kExpectOr | kExpectWith | kExpectPlus;
+        case State::Term: return expect_license | expect_open;
+        case State::AfterList: return close | expect_and | expect_or | expect_with | expect_plus;
         case State::AfterOrLater:
-        case State::AfterRef: return close | kExpectAnd | kExpectOr | kExpectWith;
-        case State::Addition: return kExpectAddition;
+        case State::AfterRef: return close | expect_and | expect_or | expect_with;
+        case State::Addition: return expect_addition;
         case State::AfterAddition:
-        case State::AfterClose: return close | kExpectAnd | kExpectOr;
+        case State::AfterClose: return close | expect_and | expect_or;
     }
     return 0;
 }
 
 std::uint8_t item_of(TokenKind kind) {
     switch (kind) {
-        case TokenKind::OpenParen: return kExpectOpen;
-        case TokenKind::CloseParen: return kExpectClose;
-        case TokenKind::Plus: return kExpectPlus;
-        case TokenKind::And: return kExpectAnd;
-        case TokenKind::Or: return kExpectOr;
-        case TokenKind::With: return kExpectWith;
+        case TokenKind::OpenParen: return expect_open;
+        case TokenKind::CloseParen: return expect_close;
+        case TokenKind::Plus: return expect_plus;
+        case TokenKind::And: return expect_and;
+        case TokenKind::Or: return expect_or;
+        case TokenKind::With: return expect_with;
         case TokenKind::License:
-        case TokenKind::LicenseRef: return kExpectLicense;
+        case TokenKind::LicenseRef: return expect_license;
         case TokenKind::Exception:
-        case TokenKind::AdditionRef: return kExpectAddition;
+        case TokenKind::AdditionRef: return expect_addition;
     }
     return 0;
 }
@@ -118,7 +118,7 @@ private:
     std::optional<ParseError> take(const Token& token) {
         if (!(allowed(state_, open_parens_ > 0) & item_of(token.kind))) {
             if (token.kind == TokenKind::CloseParen && open_parens_ == 0 &&
-                (allowed(state_, true) & kExpectClose)) {
+                (allowed(state_, true) & expect_close)) {
                 return error(token.start, token.end, Reason::UnopenedParens);
             }
             return unexpected(token);
@@ -196,4 +196,4 @@ private:
 
 std::expected<Expression, ParseError> parse_strict(std::string_view text) { return Parser(text).run(); }
 
-}  // namespace spdx
+}  // namespace lexora::spdx

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-namespace spdx {
+namespace lexora::spdx {
 namespace {
 
 std::string render_licence(const Licence& licence) {
@@ -192,4 +192,4 @@ TEST(ExpressionParser, HostileInputsNeverCrash) {
 }
 
 }  // namespace
-}  // namespace spdx
+}  // namespace lexora::spdx

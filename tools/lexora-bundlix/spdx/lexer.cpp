@@ -5,7 +5,7 @@
 #include "text/utf8.hpp"
 #include "text/white_space.hpp"
 
-namespace spdx {
+namespace lexora::spdx {
 
 namespace {
 
@@ -31,9 +31,9 @@ bool is_idstring(std::string_view s) {
     return true;
 }
 
-constexpr std::string_view kDocumentRef = "DocumentRef-";
-constexpr std::string_view kLicenseRef = "LicenseRef-";
-constexpr std::string_view kAdditionRef = "AdditionRef-";
+constexpr std::string_view document_ref_prefix = "DocumentRef-";
+constexpr std::string_view license_ref_prefix = "LicenseRef-";
+constexpr std::string_view addition_ref_prefix = "AdditionRef-";
 
 // "<prefix><idstring>": the idstring, or nothing.
 std::optional<std::string_view> reference(std::string_view word, std::string_view prefix) {
@@ -76,10 +76,10 @@ std::expected<Token, ParseError> Lexer::word(std::size_t start, std::size_t end)
     if (is_deprecated_exception(w)) return std::unexpected(error(start, end, Reason::DeprecatedLicenseId));
     // Licence references first, then addition references; a document prefix is optional.
     std::string_view rest = w;
-    if (w.starts_with(kDocumentRef)) {
+    if (w.starts_with(document_ref_prefix)) {
         const auto colon = w.find(':');
         if (colon != std::string_view::npos) {
-            const auto document = w.substr(kDocumentRef.size(), colon - kDocumentRef.size());
+            const auto document = w.substr(document_ref_prefix.size(), colon - document_ref_prefix.size());
             if (is_idstring(document)) {
                 token.document = document;
                 rest = w.substr(colon + 1);
@@ -87,12 +87,12 @@ std::expected<Token, ParseError> Lexer::word(std::size_t start, std::size_t end)
         }
         if (token.document.empty()) return std::unexpected(error(start, end, Reason::UnknownTerm));
     }
-    if (const auto id = reference(rest, kLicenseRef)) {
+    if (const auto id = reference(rest, license_ref_prefix)) {
         token.kind = TokenKind::LicenseRef;
         token.id = *id;
         return token;
     }
-    if (const auto id = reference(rest, kAdditionRef)) {
+    if (const auto id = reference(rest, addition_ref_prefix)) {
         token.kind = TokenKind::AdditionRef;
         token.id = *id;
         return token;
@@ -128,4 +128,4 @@ std::expected<std::optional<Token>, ParseError> Lexer::next() {
     return *token;
 }
 
-}  // namespace spdx
+}  // namespace lexora::spdx

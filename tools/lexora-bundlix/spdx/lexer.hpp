@@ -9,7 +9,7 @@
 #include "spdx/license_list.hpp"
 #include "spdx/parse_error.hpp"
 
-namespace spdx {
+namespace lexora::spdx {
 
 enum class TokenKind {
     OpenParen,
@@ -48,4 +48,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace spdx
+}  // namespace lexora::spdx

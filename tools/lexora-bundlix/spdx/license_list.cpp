@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace spdx {
+namespace lexora::spdx {
 
 const LicenseInfo* find_license(std::string_view id) {
     const auto list = license_list();
@@ -16,4 +16,4 @@ bool is_deprecated_exception(std::string_view id) {
     return std::ranges::binary_search(deprecated_exception_list(), id);
 }
 
-}  // namespace spdx
+}  // namespace lexora::spdx

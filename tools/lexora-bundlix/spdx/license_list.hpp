@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace spdx {
+namespace lexora::spdx {
 
 struct LicenseInfo {
     std::string_view id;
@@ -31,4 +31,4 @@ bool is_exception(std::string_view id);
 // Whether `id` is a deprecated exception identifier, spelled exactly.
 bool is_deprecated_exception(std::string_view id);
 
-}  // namespace spdx
+}  // namespace lexora::spdx

@@ -4,12 +4,12 @@
 
 #include "spdx/license_list.hpp"
 
-namespace spdx {
+namespace lexora::spdx {
 
 namespace {
 
 // Sorted by bytes: id, deprecated, GNU family.
-constexpr LicenseInfo kLicenses[] = {
+constexpr LicenseInfo licenses[] = {
     {"0BSD", false, false},
     {"3D-Slicer-1.0", false, false},
     {"AAL", false, false},
@@ -747,7 +747,7 @@ constexpr LicenseInfo kLicenses[] = {
 };
 
 // Sorted by bytes.
-constexpr std::string_view kExceptions[] = {
+constexpr std::string_view exceptions[] = {
     "389-exception",
     "Asterisk-exception",
     "Autoconf-exception-2.0",
@@ -817,18 +817,18 @@ constexpr std::string_view kExceptions[] = {
 };
 
 // Sorted by bytes.
-constexpr std::string_view kDeprecatedExceptions[] = {
+constexpr std::string_view deprecated_exceptions[] = {
     "Nokia-Qt-exception-1.1",
 };
 
 }  // namespace
 
-std::span<const LicenseInfo> license_list() { return kLicenses; }
+std::span<const LicenseInfo> license_list() { return licenses; }
 
-std::span<const std::string_view> exception_list() { return kExceptions; }
+std::span<const std::string_view> exception_list() { return exceptions; }
 
 std::span<const std::string_view> deprecated_exception_list() {
-    return kDeprecatedExceptions;
+    return deprecated_exceptions;
 }
 
-}  // namespace spdx
+}  // namespace lexora::spdx

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace spdx {
+namespace lexora::spdx {
 namespace {
 
 TEST(LicenseList, TablesAreStrictlySortedSoBinarySearchFindsEveryId) {
@@ -60,4 +60,4 @@ TEST(LicenseList, LookupIsExactAndCarriesTheMarks) {
 }
 
 }  // namespace
-}  // namespace spdx
+}  // namespace lexora::spdx

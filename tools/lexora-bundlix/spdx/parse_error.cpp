@@ -4,17 +4,17 @@
 #include <string_view>
 #include <vector>
 
-namespace spdx {
+namespace lexora::spdx {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kItemNames = {"<license>", "(", ")", "AND", "OR", "WITH", "+",
+constexpr std::array<std::string_view, 8> item_names = {"<license>", "(", ")", "AND", "OR", "WITH", "+",
                                                         "<addition>"};
 
 std::string unexpected_text(std::uint8_t expected) {
     std::vector<std::string_view> items;
-    for (std::size_t bit = 0; bit < kItemNames.size(); ++bit) {
-        if (expected & (1u << bit)) items.push_back(kItemNames[bit]);
+    for (std::size_t bit = 0; bit < item_names.size(); ++bit) {
+        if (expected & (1u << bit)) items.push_back(item_names[bit]);
     }
     if (items.empty()) return "the term was not expected here";
     if (items.size() == 1) return "expected a `" + std::string(items[0]) + "` here";
@@ -62,4 +62,4 @@ std::string ParseError::display() const {
     return out;
 }
 
-}  // namespace spdx
+}  // namespace lexora::spdx

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace spdx {
+namespace lexora::spdx {
 
 enum class Reason {
     EmptyExpression,
@@ -21,14 +21,14 @@ enum class Reason {
 
 // What the grammar allows at a point, as a set of bits; listed in this order.
 enum Expected : std::uint8_t {
-    kExpectLicense = 1 << 0,   // "<license>"
-    kExpectOpen = 1 << 1,      // "("
-    kExpectClose = 1 << 2,     // ")"
-    kExpectAnd = 1 << 3,       // "AND"
-    kExpectOr = 1 << 4,        // "OR"
-    kExpectWith = 1 << 5,      // "WITH"
-    kExpectPlus = 1 << 6,      // "+"
-    kExpectAddition = 1 << 7,  // "<addition>"
+    expect_license = 1 << 0,   // "<license>"
+    expect_open = 1 << 1,      // "("
+    expect_close = 1 << 2,     // ")"
+    expect_and = 1 << 3,       // "AND"
+    expect_or = 1 << 4,        // "OR"
+    expect_with = 1 << 5,      // "WITH"
+    expect_plus = 1 << 6,      // "+"
+    expect_addition = 1 << 7,  // "<addition>"
 };
 
 struct ParseError {
@@ -43,4 +43,4 @@ struct ParseError {
     std::string display() const;
 };
 
-}  // namespace spdx
+}  // namespace lexora::spdx

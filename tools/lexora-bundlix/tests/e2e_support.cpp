@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace e2e {
+namespace lexora::e2e {
 
 namespace {
 
@@ -119,4 +119,4 @@ void Workspace::remove(std::string_view relative_path) const {
     fs::remove_all(real_root / "language-data" / fs::path(relative_path));
 }
 
-}  // namespace e2e
+}  // namespace lexora::e2e

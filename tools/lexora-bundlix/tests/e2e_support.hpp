@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace e2e {
+namespace lexora::e2e {
 
 struct RunResult {
     int status = -1;  // exit status, or -1 when the process did not exit normally
@@ -48,4 +48,4 @@ public:
     void remove(std::string_view relative_path) const;
 };
 
-}  // namespace e2e
+}  // namespace lexora::e2e

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace text {
+namespace lexora::text {
 
 // The value of a hexadecimal digit of either case, or -1 for any other byte.
 constexpr int hex_digit_value(int c) {
@@ -33,4 +33,4 @@ inline std::string to_ascii_upper(std::string_view s) {
     return out;
 }
 
-}  // namespace text
+}  // namespace lexora::text

@@ -1,6 +1,6 @@
 #include "text/split.hpp"
 
-namespace text {
+namespace lexora::text {
 
 std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> pieces;
@@ -14,4 +14,4 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     }
 }
 
-}  // namespace text
+}  // namespace lexora::text

@@ -1,6 +1,6 @@
 #include "text/utf8.hpp"
 
-namespace text {
+namespace lexora::text {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::size_t count_chars(std::string_view b) {
     return n;
 }
 
-}  // namespace text
+}  // namespace lexora::text

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace text {
+namespace lexora::text {
 
 // Decodes the code point at offset `pos`. Returns it and its length in bytes,
 // or nothing when the bytes there are not a well-formed UTF-8 sequence
@@ -28,4 +28,4 @@ void append(std::string& out, char32_t code_point);
 // Number of code points in well-formed UTF-8 text (ill-formed bytes count one each).
 std::size_t count_chars(std::string_view bytes);
 
-}  // namespace text
+}  // namespace lexora::text

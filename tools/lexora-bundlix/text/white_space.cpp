@@ -2,7 +2,7 @@
 
 #include "text/utf8.hpp"
 
-namespace text {
+namespace lexora::text {
 
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -55,4 +55,4 @@ bool has_white_space(std::string_view s) {
     return false;
 }
 
-}  // namespace text
+}  // namespace lexora::text

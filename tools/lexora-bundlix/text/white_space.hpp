@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace text {
+namespace lexora::text {
 
 bool is_white_space(char32_t code_point);
 
@@ -16,4 +16,4 @@ bool is_blank(std::string_view text);
 // True when the text holds a White_Space character anywhere.
 bool has_white_space(std::string_view text);
 
-}  // namespace text
+}  // namespace lexora::text

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace lexora;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

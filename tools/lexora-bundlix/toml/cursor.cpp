@@ -2,7 +2,7 @@
 
 #include "text/utf8.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 void Cursor::skip_comment() {
     if (peek() != '#') return;
@@ -54,4 +54,4 @@ void Cursor::fail_control_character(std::size_t pos, std::string_view where) con
     fail("control character in " + std::string(where), Span{pos, pos + 1});
 }
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

@@ -9,7 +9,7 @@
 
 #include "toml/value.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 // The first error found; thrown by Cursor::fail and caught by toml::parse, so the
 // happy path carries no error plumbing.
@@ -100,4 +100,4 @@ private:
     std::size_t pos_;
 };
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

@@ -1,6 +1,6 @@
 #include "toml/date_time.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool starts_date_time(const Cursor& cursor) {
 
 Value read_date_time(Cursor& cursor) { return DateTimeReader(cursor).read(); }
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

@@ -4,7 +4,7 @@
 #include "toml/cursor.hpp"
 #include "toml/value.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 // Whether a date ("dddd-") or a time ("dd:") starts at the cursor.
 bool starts_date_time(const Cursor& cursor);
@@ -14,4 +14,4 @@ bool starts_date_time(const Cursor& cursor);
 // fraction past nanoseconds are dropped.
 Value read_date_time(Cursor& cursor);
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

@@ -7,7 +7,7 @@
 
 #include "text/ascii.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 namespace {
 
@@ -143,4 +143,4 @@ Value read_number(Cursor& cursor) {
     return Value{value, span};
 }
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

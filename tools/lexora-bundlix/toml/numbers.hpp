@@ -4,10 +4,10 @@
 #include "toml/cursor.hpp"
 #include "toml/value.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 // Reads an integer (kept as written) or a float (inf and nan included), the value
 // spanning the number as written. The cursor stands at its first character.
 Value read_number(Cursor& cursor);
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

@@ -10,7 +10,7 @@
 #include "toml/strings.hpp"
 #include "toml/tree_builder.hpp"
 
-namespace toml {
+namespace lexora::toml {
 
 namespace {
 
@@ -307,4 +307,4 @@ std::expected<Value, ParseError> parse(std::string_view text) {
     }
 }
 
-}  // namespace toml
+}  // namespace lexora::toml

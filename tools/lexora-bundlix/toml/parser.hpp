@@ -8,7 +8,7 @@
 
 #include "toml/value.hpp"
 
-namespace toml {
+namespace lexora::toml {
 
 // The first problem found in a text that is not valid TOML 1.1.0.
 struct ParseError {
@@ -24,4 +24,4 @@ inline constexpr std::size_t max_nesting_depth = 128;
 // the empty span at 0). Any bytes give a tree or an error; never a crash.
 std::expected<Value, ParseError> parse(std::string_view text);
 
-}  // namespace toml
+}  // namespace lexora::toml

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace lexora;
+
 using namespace std::literals;
 using toml::Span;
 using Origin = toml::Table::Origin;

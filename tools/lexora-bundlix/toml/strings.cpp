@@ -3,7 +3,7 @@
 #include "text/ascii.hpp"
 #include "text/utf8.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 namespace {
 
@@ -187,4 +187,4 @@ std::string read_quoted_key(Cursor& cursor) {
     return cursor.peek() == '"' ? read_basic(cursor) : read_literal(cursor);
 }
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

@@ -5,7 +5,7 @@
 
 #include "toml/cursor.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 // Reads a string of any of the four forms. The cursor stands at its opening quote
 // and is left just after its closing quote. Escapes are decoded, a newline right
@@ -16,4 +16,4 @@ std::string read_string(Cursor& cursor);
 // Reads a quoted key: a basic or a literal string on one line.
 std::string read_quoted_key(Cursor& cursor);
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

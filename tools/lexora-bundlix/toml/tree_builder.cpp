@@ -4,7 +4,7 @@
 #include <functional>
 #include <numeric>
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 namespace {
 
@@ -116,4 +116,4 @@ Value TreeBuilder::build(NodeId id) {
     return Value{std::move(table), node.span};
 }
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

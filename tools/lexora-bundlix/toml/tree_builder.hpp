@@ -12,7 +12,7 @@
 
 #include "toml/value.hpp"
 
-namespace toml::detail {
+namespace lexora::toml::detail {
 
 using NodeId = std::uint32_t;
 inline constexpr NodeId no_node = ~NodeId{0};
@@ -66,4 +66,4 @@ private:
     std::vector<std::vector<std::uint32_t>> order_by_depth_;  // reused sorting scratch, one per depth
 };
 
-}  // namespace toml::detail
+}  // namespace lexora::toml::detail

@@ -4,7 +4,7 @@
 
 #include "text/ascii.hpp"
 
-namespace toml {
+namespace lexora::toml {
 
 const TableEntry* Table::find(std::string_view key) const {
     const auto it =
@@ -27,4 +27,4 @@ std::optional<uint128> magnitude(const Integer& integer) {
     return value;
 }
 
-}  // namespace toml
+}  // namespace lexora::toml

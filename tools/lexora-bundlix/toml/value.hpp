@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace toml {
+namespace lexora::toml {
 
 // Half-open byte range [start, end) into the document text as given to the
 // reader (a leading byte-order mark, when present, counts in the offsets).
@@ -89,4 +89,4 @@ struct TableEntry {
     Value value;
 };
 
-}  // namespace toml
+}  // namespace lexora::toml

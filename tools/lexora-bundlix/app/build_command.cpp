@@ -1,6 +1,6 @@
-#include "publish/build_command.hpp"
+#include "app/build_command.hpp"
 
-#include "app/build_options.hpp"
+#include "app/read_build_options.hpp"
 
 namespace lexora {
 

@@ -1,4 +1,4 @@
-#include "fetch/fetch_command.hpp"
+#include "app/fetch_command.hpp"
 
 namespace lexora {
 

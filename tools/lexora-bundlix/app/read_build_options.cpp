@@ -1,4 +1,4 @@
-#include "app/build_options.hpp"
+#include "app/read_build_options.hpp"
 
 #include "app/usage.hpp"
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace lexora;
+
 const std::string commit = "0123456789abcdef0123456789abcdef01234567";
 const std::string sha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace lexora {
+namespace lexora::os {
 
 // Writes the text and a newline to standard output.
 void print_line(std::string_view line);
@@ -15,4 +15,4 @@ void print_error(std::string_view text);
 // Ends the process with status 101 after a failure of the runtime itself.
 [[noreturn]] void runtime_failure(std::string_view diagnostic);
 
-}  // namespace lexora
+}  // namespace lexora::os

@@ -1,11 +1,11 @@
-#include "text/os_error.hpp"
+#include "os/system_error.hpp"
 
 #include <cstring>
 
-namespace text {
+namespace lexora::os {
 
 std::string os_error_text(int error_number) {
     return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
 }
 
-}  // namespace text
+}  // namespace lexora::os

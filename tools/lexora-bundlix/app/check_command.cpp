@@ -1,6 +1,6 @@
-#include "rules/check_command.hpp"
+#include "app/check_command.hpp"
 
-#include "app/console.hpp"
+#include "os/console.hpp"
 #include "rules/manifest_locales.hpp"
 #include "rules/run_checks.hpp"
 
@@ -16,7 +16,7 @@ std::expected<void, std::string> check_command(const LanguageData& data) {
         }
         return std::unexpected(std::move(joined));
     }
-    print_line(std::to_string(data.manifest.file.size()) + " entries, " +
+    os::print_line(std::to_string(data.manifest.file.size()) + " entries, " +
                std::to_string(manifest_locales(data.manifest.file).size()) + " locales: ok");
     return {};
 }

@@ -1,4 +1,4 @@
-#include "app/console.hpp"
+#include "os/console.hpp"
 
 #include <unistd.h>
 
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/os_error.hpp"
+#include "os/system_error.hpp"
 
-namespace lexora {
+namespace lexora::os {
 
 namespace {
 
@@ -30,7 +30,7 @@ void write_or_die(int fd, const char* stream_name, std::string_view bytes) {
         std::string diagnostic = "failed printing to ";
         diagnostic += stream_name;
         diagnostic += ": ";
-        diagnostic += text::os_error_text(error);
+        diagnostic += os_error_text(error);
         diagnostic += '\n';
         if (fd != STDERR_FILENO) write_all(STDERR_FILENO, diagnostic);
         std::_Exit(101);
@@ -56,4 +56,4 @@ void runtime_failure(std::string_view diagnostic) {
     std::_Exit(101);
 }
 
-}  // namespace lexora
+}  // namespace lexora::os

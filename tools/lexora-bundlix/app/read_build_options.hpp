@@ -3,21 +3,11 @@
 
 #include <expected>
 #include <string>
-#include <vector>
 
 #include "app/options.hpp"
+#include "publish/build_options.hpp"
 
 namespace lexora {
-
-struct BuildOptions {
-    std::string cache_dir;
-    std::string out_dir;
-    std::string release;
-    std::string version;
-    std::string base_url;           // always ends in "/"
-    std::vector<std::string> only;  // empty: every published locale
-    bool download = true;
-};
 
 // The release-download prefix followed by the release name (unescaped) and "/".
 std::string default_base_url(const std::string& release);

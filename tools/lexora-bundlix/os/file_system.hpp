@@ -1,0 +1,56 @@
+#pragma once
+// The file system as the tool uses it: paths as text, files read and written whole, directories
+// listed one entry at a time. Reading steps fail with the system's error text alone
+// ("{message} (os error {number})"); creating, writing and renaming fail with the path in front
+// ("{path}: {message} (os error {number})").
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lexora::os {
+
+// The path followed by "/" (unless it is empty or already ends with one) and the name.
+std::string join_path(std::string_view path, std::string_view name);
+
+// The first `limit` bytes of the file, or all of it when it is shorter; the buffer never grows past
+// `limit`. Only regular files are read: a named pipe or a device could block the read or never end,
+// so anything else but a directory is refused with "not a regular file" (a directory fails at its
+// first read with the system's text).
+std::expected<std::string, std::string> read_at_most(const std::string& path, std::size_t limit);
+
+// The whole file; bytes that are not valid UTF-8 give "stream did not contain valid UTF-8".
+std::expected<std::string, std::string> read_text_file(const std::string& path);
+
+// The entries of a directory in the order the system returns them, without "." and ".."; names are
+// raw bytes. Each step can fail on its own.
+class DirectoryListing {
+public:
+    static std::expected<DirectoryListing, std::string> open(const std::string& path);
+
+    DirectoryListing(DirectoryListing&& other) noexcept;
+    DirectoryListing& operator=(DirectoryListing&& other) noexcept;
+    ~DirectoryListing();
+
+    // The next entry's name, nothing at the end, or the failure of this step.
+    std::expected<std::optional<std::string>, std::string> next();
+
+private:
+    struct Handle;
+    explicit DirectoryListing(std::unique_ptr<Handle> handle);
+    std::unique_ptr<Handle> handle_;
+};
+
+// Creates the directory and every missing parent; an existing directory is no error.
+std::expected<void, std::string> create_directories(const std::string& path);
+
+// Creates the file or truncates it, then writes every byte.
+std::expected<void, std::string> write_file(const std::string& path, std::string_view bytes);
+
+// Renames `from` to `to`, replacing a file named `to`; a failure names `to`.
+std::expected<void, std::string> rename_file(const std::string& from, const std::string& to);
+
+}  // namespace lexora::os

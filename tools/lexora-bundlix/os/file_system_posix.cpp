@@ -1,0 +1,188 @@
+#include "os/file_system.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "os/system_error.hpp"
+#include "text/utf8.hpp"
+
+namespace lexora::os {
+
+namespace {
+
+// Closes the descriptor however the work on it ends.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+constexpr std::size_t first_capacity = 64 * 1024;
+
+// A descriptor open for reading, or the failure's text.
+std::expected<int, std::string> open_for_reading(const std::string& path) {
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::unexpected(os_error_text(errno));
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error_number = errno;
+        ::close(fd);
+        return std::unexpected(os_error_text(error_number));
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return std::unexpected(std::string("not a regular file"));
+    }
+    return fd;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// mkdir -p: 0 or the error number of the step that failed.
+int make_directories(const std::string& path) {
+    if (path.empty()) return 0;
+    if (::mkdir(path.c_str(), 0777) == 0) return 0;
+    const int error_number = errno;
+    if (error_number == EEXIST) return is_directory(path) ? 0 : EEXIST;
+    if (error_number != ENOENT) return error_number;
+    // A parent is missing: make it, then try again.
+    std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos) return error_number;
+    const std::size_t slash = path.rfind('/', end);
+    if (slash == std::string::npos) return error_number;
+    const std::size_t parent_end = path.find_last_not_of('/', slash);
+    if (parent_end == std::string::npos) return error_number;  // the parent is the root
+    if (const int parent_error = make_directories(path.substr(0, parent_end + 1)); parent_error != 0) {
+        return parent_error;
+    }
+    if (::mkdir(path.c_str(), 0777) == 0) return 0;
+    if (errno == EEXIST && is_directory(path)) return 0;
+    return errno;
+}
+
+}  // namespace
+
+std::string join_path(std::string_view path, std::string_view name) {
+    std::string joined(path);
+    if (!joined.empty() && joined.back() != '/') joined += '/';
+    joined += name;
+    return joined;
+}
+
+std::expected<std::string, std::string> read_at_most(const std::string& path, std::size_t limit) {
+    const auto opened = open_for_reading(path);
+    if (!opened) return std::unexpected(opened.error());
+    const FileDescriptor file{*opened};
+
+    std::string bytes;
+    // A regular file's size is known: one allocation of exactly what will be read (one byte more,
+    // to see the end), instead of growing.
+    struct stat status;
+    if (::fstat(file.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0) {
+        const auto expected = static_cast<std::size_t>(status.st_size);
+        if (expected < limit) bytes.reserve(expected + 1);
+    }
+    std::size_t filled = 0;
+    while (filled < limit) {
+        if (filled == bytes.size()) {
+            // Grow by doubling; once doubling would reach the limit, grow to the limit
+            // itself, so the buffer never holds room for more than `limit` bytes.
+            std::size_t grown = std::max({first_capacity, bytes.size() * 2, bytes.capacity()});
+            if (grown >= limit - 1) grown = limit;
+            bytes.resize(grown);
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(os_error_text(errno));
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::expected<std::string, std::string> read_text_file(const std::string& path) {
+    auto bytes = read_at_most(path, std::numeric_limits<std::size_t>::max());
+    if (bytes && !text::is_valid(*bytes)) {
+        return std::unexpected(std::string("stream did not contain valid UTF-8"));
+    }
+    return bytes;
+}
+
+struct DirectoryListing::Handle {
+    DIR* dir;
+    ~Handle() { ::closedir(dir); }
+};
+
+DirectoryListing::DirectoryListing(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+DirectoryListing::DirectoryListing(DirectoryListing&& other) noexcept = default;
+DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept = default;
+DirectoryListing::~DirectoryListing() = default;
+
+std::expected<DirectoryListing, std::string> DirectoryListing::open(const std::string& path) {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return std::unexpected(os_error_text(errno));
+    return DirectoryListing(std::unique_ptr<Handle>(new Handle{dir}));
+}
+
+std::expected<std::optional<std::string>, std::string> DirectoryListing::next() {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(handle_->dir);
+        if (!entry) {
+            if (errno != 0) return std::unexpected(os_error_text(errno));
+            return std::optional<std::string>{};
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        return std::optional<std::string>{std::string(name)};
+    }
+}
+
+std::expected<void, std::string> create_directories(const std::string& path) {
+    if (const int error_number = make_directories(path); error_number != 0) {
+        return std::unexpected(path_error(path, os_error_text(error_number)));
+    }
+    return {};
+}
+
+std::expected<void, std::string> write_file(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::unexpected(path_error(path, os_error_text(errno)));
+    FileDescriptor file{fd};
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(file.fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(path_error(path, os_error_text(errno)));
+        }
+        if (n == 0) return std::unexpected(path_error(path, "failed to write whole buffer"));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    // A failed close can be the first report of a failed write.
+    file.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) return std::unexpected(path_error(path, os_error_text(errno)));
+    return {};
+}
+
+std::expected<void, std::string> rename_file(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(path_error(to, os_error_text(errno)));
+    return {};
+}
+
+}  // namespace lexora::os
