@@ -1,4 +1,5 @@
 #pragma once
+// The `fetch` command.
 
 #include <expected>
 #include <string>
@@ -7,7 +8,9 @@
 
 namespace lexora {
 
-// Makes sure every manifest entry's file is in the download cache.
+// Fetches every manifest entry's file into the cache (downloading what is missing), in file order,
+// printing "ok {locale} {kind} {size}" as soon as an entry succeeds. The failed entries' messages,
+// joined in entry order, are the error; no check rule runs.
 std::expected<void, std::string> fetch_command(const LanguageData& data, const std::string& cache_dir);
 
 }  // namespace lexora

@@ -1,0 +1,18 @@
+#pragma once
+// The download cache: files named by their SHA-256, verified by size and digest, filled by verified
+// downloads written through "<sha256>.part" and a rename. Nothing in it is ever removed.
+
+#include <expected>
+#include <string>
+
+#include "data/records.hpp"
+#include "fetch/http_client.hpp"
+
+namespace lexora {
+
+// The verified bytes of the entry's file: from the cache when a file there matches, else (when
+// `download` allows it) downloaded, verified and stored in the cache first.
+std::expected<std::string, std::string> fetch_entry(const Entry& entry, const std::string& cache_dir, bool download,
+                                                    const HttpLimits& limits = {});
+
+}  // namespace lexora
