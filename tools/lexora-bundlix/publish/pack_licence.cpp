@@ -1,0 +1,32 @@
+#include "publish/pack_licence.hpp"
+
+#include <algorithm>
+
+namespace lexora {
+
+std::string parenthesize_or_parts(std::string_view part, std::size_t part_count) {
+    std::string prepared;
+    const bool wrap = part_count >= 2 && part.find(" OR ") != std::string_view::npos;
+    if (wrap) prepared += '(';
+    prepared += part;
+    if (wrap) prepared += ')';
+    return prepared;
+}
+
+std::string pack_licence(const std::vector<Entry>& entries, std::string_view locale) {
+    // Texts as written: two that differ in blanks or letter case are two parts.
+    std::vector<std::string_view> parts;
+    for (const Entry& entry : entries) {
+        if (entry.locale == locale && std::ranges::find(parts, entry.licence) == parts.end()) {
+            parts.push_back(entry.licence);
+        }
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += " AND ";
+        joined += parenthesize_or_parts(parts[i], parts.size());
+    }
+    return joined;
+}
+
+}  // namespace lexora
