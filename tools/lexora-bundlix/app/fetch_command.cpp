@@ -9,8 +9,8 @@ namespace lexora {
 std::expected<void, std::string> fetch_command(const LanguageData& data, const std::string& cache_dir) {
     std::vector<std::string> failures;
     for (const Entry& entry : data.manifest.file) {
-        // The bytes are released at once: fetch only fills the cache.
-        if (const auto fetched = fetch_entry(entry, cache_dir, true); !fetched) {
+        // fetch only fills the cache: the bytes are not kept.
+        if (const auto fetched = ensure_cached(entry, cache_dir); !fetched) {
             failures.push_back(fetched.error());
             continue;
         }

@@ -15,4 +15,9 @@ namespace lexora {
 std::expected<std::string, std::string> fetch_entry(const Entry& entry, const std::string& cache_dir, bool download,
                                                     const HttpLimits& limits = {});
 
+// The same with downloading allowed, for a caller that drops the bytes: a cache file is checked a
+// piece at a time instead of being read whole. Same results, same messages, same files on disk.
+std::expected<void, std::string> ensure_cached(const Entry& entry, const std::string& cache_dir,
+                                               const HttpLimits& limits = {});
+
 }  // namespace lexora

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "os/memory.hpp"
+
 namespace lexora {
 
 struct GzipDecoder::State {
@@ -55,7 +57,7 @@ GzipDecoder::Status GzipDecoder::feed(std::string_view piece, std::string& out, 
             continue;
         }
         if (out.size() == out.capacity()) {
-            out.reserve(std::min(limit, std::max<std::size_t>(64 * 1024, out.capacity() * 2)));
+            os::reserve_bytes(out, std::min(limit, std::max<std::size_t>(64 * 1024, out.capacity() * 2)));
         }
         const std::size_t used = out.size();
         const std::size_t room = std::min<std::size_t>(std::min(out.capacity(), limit) - used, 1u << 30);

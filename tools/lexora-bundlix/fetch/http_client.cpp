@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
 #include "fetch/gzip_decoder.hpp"
 #include "fetch/proxy_settings.hpp"
 #include "fetch/root_certificates.hpp"
+#include "os/memory.hpp"
+#include "os/shared_library.hpp"
 #include "os/system_error.hpp"
 #include "text/ascii.hpp"
 
@@ -25,14 +26,73 @@ constexpr const char* user_agent = "lexora-bundlix";
 
 using Clock = std::chrono::steady_clock;
 
+// libcurl's functions, looked up when the first download starts: a run that never downloads never
+// loads libcurl and the many libraries it brings, and starts that much sooner.
+struct CurlApi {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_perform) easy_perform;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
+    decltype(&::curl_url) url;
+    decltype(&::curl_url_set) url_set;
+    decltype(&::curl_url_get) url_get;
+    decltype(&::curl_url_cleanup) url_cleanup;
+    decltype(&::curl_url_strerror) url_strerror;
+    decltype(&::curl_free) free;
+};
+
+constexpr const char* curl_library = "libcurl.so.4";
+
+std::expected<CurlApi, std::string> load_curl() {
+    auto library = os::SharedLibrary::open(curl_library);
+    if (!library) return std::unexpected(std::move(library.error()));
+    CurlApi api{};
+    std::string missing;
+    const auto find = [&]<typename F>(F& function, const char* name) {
+        function = reinterpret_cast<F>(library->symbol(name));
+        if (!function && missing.empty()) missing = name;
+    };
+    find(api.global_init, "curl_global_init");
+    find(api.easy_init, "curl_easy_init");
+    find(api.easy_setopt, "curl_easy_setopt");
+    find(api.easy_perform, "curl_easy_perform");
+    find(api.easy_getinfo, "curl_easy_getinfo");
+    find(api.easy_cleanup, "curl_easy_cleanup");
+    find(api.easy_strerror, "curl_easy_strerror");
+    find(api.slist_append, "curl_slist_append");
+    find(api.slist_free_all, "curl_slist_free_all");
+    find(api.url, "curl_url");
+    find(api.url_set, "curl_url_set");
+    find(api.url_get, "curl_url_get");
+    find(api.url_cleanup, "curl_url_cleanup");
+    find(api.url_strerror, "curl_url_strerror");
+    find(api.free, "curl_free");
+    if (!missing.empty()) return std::unexpected(std::string(curl_library) + ": no " + missing);
+    if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        return std::unexpected(std::string(curl_library) + ": failed to initialise");
+    }
+    return api;
+}
+
+// Loaded once, on first use.
+const std::expected<CurlApi, std::string>& curl() {
+    static const std::expected<CurlApi, std::string> api = load_curl();
+    return api;
+}
+
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { curl()->easy_cleanup(handle); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl()->slist_free_all(list); }
 };
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { curl()->url_cleanup(url); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
@@ -96,7 +156,7 @@ struct Exchange {
                 return false;
             }
             // The body is held once: with its length known, room for all of it is made up front.
-            if (content_length && !gzip) body.reserve(static_cast<std::size_t>(*content_length));
+            if (content_length && !gzip) os::reserve_bytes(body, static_cast<std::size_t>(*content_length));
             in_body = true;
             return true;
         }
@@ -121,6 +181,11 @@ struct Exchange {
             return false;
         }
         if (!gzip) {
+            // Without a length, room grows by doubling but never past the limit.
+            if (body.size() + piece.size() > body.capacity()) {
+                os::reserve_bytes(body, std::min(limit, std::max({body.capacity() * 2, body.size() + piece.size(),
+                                                                  std::size_t{64 * 1024}})));
+            }
             body.append(piece);
             return true;
         }
@@ -146,66 +211,68 @@ std::size_t body_callback(char* data, std::size_t size, std::size_t count, void*
     return static_cast<Exchange*>(user)->on_body({data, n}) ? n : 0;
 }
 
-void global_init() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // The settings every request of the call shares. Everything that libcurl would otherwise take from
 // its defaults or the environment is set here.
-void configure(CURL* h, char* error_buffer, const ProxySettings& proxy, curl_slist* headers,
+void configure(const CurlApi& api, CURL* h, char* error_buffer, const ProxySettings& proxy, curl_slist* headers,
                curl_slist* proxy_headers, curl_blob* roots) {
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, one by one
-    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    api.easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
+    api.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, one by one
+    api.easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    api.easy_setopt(h, CURLOPT_HTTPGET, 1L);
 
     // Headers: Host, the User-Agent, "Accept: */*" (libcurl's own) and "Accept-Encoding: gzip";
     // bodies are decoded here, so libcurl passes them on as they arrive.
-    curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_PROXYHEADER, proxy_headers);
-    curl_easy_setopt(h, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
-    curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    api.easy_setopt(h, CURLOPT_USERAGENT, user_agent);
+    api.easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    api.easy_setopt(h, CURLOPT_PROXYHEADER, proxy_headers);
+    api.easy_setopt(h, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+    api.easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    api.easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     // Proxies as read from the environment for this call; the empty text means none, and keeps
     // libcurl from reading the environment by rules of its own.
-    curl_easy_setopt(h, CURLOPT_PROXY, proxy.proxy.c_str());
-    curl_easy_setopt(h, CURLOPT_NOPROXY, proxy.no_proxy.c_str());
+    api.easy_setopt(h, CURLOPT_PROXY, proxy.proxy.c_str());
+    api.easy_setopt(h, CURLOPT_NOPROXY, proxy.no_proxy.c_str());
 
-    // TLS 1.2 or 1.3, peer and host verified against the built-in roots only.
+    // TLS 1.2 or 1.3, peer and host verified against the built-in roots only: towards the server and
+    // towards an HTTPS proxy alike.
+    struct TlsOptions {
+        CURLoption versions, verify_peer, verify_host, ca_file, ca_path, ca_blob;
+    };
     const long tls_versions = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3);
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, tls_versions);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, roots);
-    curl_easy_setopt(h, CURLOPT_PROXY_SSLVERSION, tls_versions);
-    curl_easy_setopt(h, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_PROXY_CAINFO, nullptr);
-    curl_easy_setopt(h, CURLOPT_PROXY_CAPATH, nullptr);
-    curl_easy_setopt(h, CURLOPT_PROXY_CAINFO_BLOB, roots);
+    for (const TlsOptions& tls :
+         {TlsOptions{CURLOPT_SSLVERSION, CURLOPT_SSL_VERIFYPEER, CURLOPT_SSL_VERIFYHOST, CURLOPT_CAINFO,
+                     CURLOPT_CAPATH, CURLOPT_CAINFO_BLOB},
+          TlsOptions{CURLOPT_PROXY_SSLVERSION, CURLOPT_PROXY_SSL_VERIFYPEER, CURLOPT_PROXY_SSL_VERIFYHOST,
+                     CURLOPT_PROXY_CAINFO, CURLOPT_PROXY_CAPATH, CURLOPT_PROXY_CAINFO_BLOB}}) {
+        api.easy_setopt(h, tls.versions, tls_versions);
+        api.easy_setopt(h, tls.verify_peer, 1L);
+        api.easy_setopt(h, tls.verify_host, 2L);
+        api.easy_setopt(h, tls.ca_file, nullptr);
+        api.easy_setopt(h, tls.ca_path, nullptr);
+        api.easy_setopt(h, tls.ca_blob, roots);
+    }
 
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header_callback);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, body_callback);
+    // Large reads: a body of many megabytes arrives in fewer, larger pieces.
+    api.easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(CURL_MAX_READ_SIZE));
+    api.easy_setopt(h, CURLOPT_HEADERFUNCTION, header_callback);
+    api.easy_setopt(h, CURLOPT_WRITEFUNCTION, body_callback);
 }
 
 // The absolute URL a Location header points to, seen from the URL that answered with it.
-std::expected<std::string, std::string> resolve_location(const std::string& base, const std::string& location) {
-    const Url url(curl_url());
+std::expected<std::string, std::string> resolve_location(const CurlApi& api, const std::string& base,
+                                                        const std::string& location) {
+    const Url url(api.url());
     if (!url) return std::unexpected(std::string("out of memory"));
-    CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME);
-    if (rc == CURLUE_OK) rc = curl_url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    CURLUcode rc = api.url_set(url.get(), CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    if (rc == CURLUE_OK) rc = api.url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME);
     char* resolved = nullptr;
-    if (rc == CURLUE_OK) rc = curl_url_get(url.get(), CURLUPART_URL, &resolved, 0);
-    if (rc != CURLUE_OK) return std::unexpected(std::string(curl_url_strerror(rc)));
+    if (rc == CURLUE_OK) rc = api.url_get(url.get(), CURLUPART_URL, &resolved, 0);
+    if (rc != CURLUE_OK) return std::unexpected(std::string(api.url_strerror(rc)));
     std::string result(resolved);
-    curl_free(resolved);
+    api.free(resolved);
     return result;
 }
 
@@ -233,23 +300,25 @@ std::string client_error_text(const TransferEnd& end) {
         default: break;
     }
     if (!end.library_text.empty()) return end.library_text;
-    return curl_easy_strerror(static_cast<CURLcode>(end.curl_code));
+    if (!curl()) return "libcurl error " + std::to_string(end.curl_code);
+    return curl()->easy_strerror(static_cast<CURLcode>(end.curl_code));
 }
 
 std::expected<std::string, std::string> http_get(const std::string& url, const HttpLimits& limits) {
-    global_init();
     const auto deadline = Clock::now() + limits.time;
+    if (!curl()) return std::unexpected(curl().error());
+    const CurlApi& api = *curl();
     const ProxySettings proxy = proxy_settings_from_environment();
 
-    const Easy handle(curl_easy_init());
+    const Easy handle(api.easy_init());
     if (!handle) return std::unexpected(std::string("failed to create the HTTP client"));
-    const List headers(curl_slist_append(curl_slist_append(nullptr, "Accept-Encoding: gzip"), "Proxy-Connection:"));
-    const List proxy_headers(curl_slist_append(nullptr, "Proxy-Connection:"));
+    const List headers(api.slist_append(api.slist_append(nullptr, "Accept-Encoding: gzip"), "Proxy-Connection:"));
+    const List proxy_headers(api.slist_append(nullptr, "Proxy-Connection:"));
     if (!headers || !proxy_headers) return std::unexpected(std::string("out of memory"));
     const std::string_view pem = built_in_root_certificates();
     curl_blob roots{const_cast<char*>(pem.data()), pem.size(), CURL_BLOB_NOCOPY};
     char error_buffer[CURL_ERROR_SIZE];
-    configure(handle.get(), error_buffer, proxy, headers.get(), proxy_headers.get(), &roots);
+    configure(api, handle.get(), error_buffer, proxy, headers.get(), proxy_headers.get(), &roots);
 
     std::string current = url;
     for (int redirects = 0;; ++redirects) {
@@ -264,11 +333,11 @@ std::expected<std::string, std::string> http_get(const std::string& url, const H
         exchange.limit = limits.body;
         error_buffer[0] = '\0';
         CURL* h = handle.get();
-        curl_easy_setopt(h, CURLOPT_URL, current.c_str());
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
-        const CURLcode rc = curl_easy_perform(h);
+        api.easy_setopt(h, CURLOPT_URL, current.c_str());
+        api.easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        api.easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+        api.easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+        const CURLcode rc = api.easy_perform(h);
 
         if (exchange.is_redirect() && !exchange.in_body && exchange.stop == TransferEnd::Stop::none &&
             (rc == CURLE_WRITE_ERROR || rc == CURLE_OK)) {
@@ -276,7 +345,7 @@ std::expected<std::string, std::string> http_get(const std::string& url, const H
                 end.stop = TransferEnd::Stop::redirects;
                 return std::unexpected(client_error_text(end));
             }
-            auto next = resolve_location(current, *exchange.location);
+            auto next = resolve_location(api, current, *exchange.location);
             if (!next) return std::unexpected(std::move(next.error()));
             current = std::move(*next);
             continue;
@@ -291,7 +360,7 @@ std::expected<std::string, std::string> http_get(const std::string& url, const H
         end.stop = exchange.stop;
         end.status = exchange.status;
         long os_error = 0;
-        curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &os_error);
+        api.easy_getinfo(h, CURLINFO_OS_ERRNO, &os_error);
         end.os_error = os_error;
         end.library_text = exchange.stop == TransferEnd::Stop::bad_body ? exchange.bad_body : std::string(error_buffer);
         return std::unexpected(client_error_text(end));

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "tests/test_servers.hpp"
+#include "tests/server_test.hpp"
 
 namespace lexora {
 namespace {
@@ -55,20 +55,7 @@ TEST(ClientErrorText, EachSituationHasItsText) {
     }
 }
 
-class HttpClient : public testing::Test {
-protected:
-    void SetUp() override {
-        if (const std::string reason = TestServers::unavailable_reason(); !reason.empty()) GTEST_SKIP() << reason;
-        for (const char* name : {"ALL_PROXY", "all_proxy", "HTTPS_PROXY", "https_proxy", "HTTP_PROXY", "http_proxy",
-                                 "NO_PROXY", "no_proxy"}) {
-            unsetenv(name);
-        }
-        servers_.emplace();
-    }
-    const TestServers& servers() const { return *servers_; }
-
-    std::optional<TestServers> servers_;
-};
+using HttpClient = tests::ServerTest;
 
 TEST_F(HttpClient, ReadsBodiesOverHttpAndHttps) {
     EXPECT_EQ(http_get(servers().http("/bytes/1000")), pattern_bytes(1000));

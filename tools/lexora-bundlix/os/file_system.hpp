@@ -5,9 +5,11 @@
 // ("{path}: {message} (os error {number})").
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,28 @@ std::expected<std::string, std::string> read_at_most(const std::string& path, st
 
 // The whole file; bytes that are not valid UTF-8 give "stream did not contain valid UTF-8".
 std::expected<std::string, std::string> read_text_file(const std::string& path);
+
+// A regular file open for reading in pieces, for files checked without being kept whole.
+class FileReader {
+public:
+    // Refuses what read_at_most refuses; a directory fails at its first read.
+    static std::expected<FileReader, std::string> open(const std::string& path);
+
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&& other) noexcept;
+    ~FileReader();
+
+    // The file's size as the system states it when opened.
+    std::uint64_t size() const { return size_; }
+
+    // Fills the start of `buffer`; the number of bytes read, 0 at the end of the file.
+    std::expected<std::size_t, std::string> read(std::span<char> buffer);
+
+private:
+    FileReader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
 
 // The entries of a directory in the order the system returns them, without "." and ".."; names are
 // raw bytes. Each step can fail on its own.

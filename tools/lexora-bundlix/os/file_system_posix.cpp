@@ -11,6 +11,7 @@
 #include <limits>
 #include <utility>
 
+#include "os/memory.hpp"
 #include "os/system_error.hpp"
 #include "text/utf8.hpp"
 
@@ -27,6 +28,7 @@ struct FileDescriptor {
 };
 
 constexpr std::size_t first_capacity = 64 * 1024;
+constexpr std::size_t write_piece = 1024 * 1024;
 
 // A descriptor open for reading, or the failure's text.
 std::expected<int, std::string> open_for_reading(const std::string& path) {
@@ -75,6 +77,42 @@ int make_directories(const std::string& path) {
 
 }  // namespace
 
+std::expected<FileReader, std::string> FileReader::open(const std::string& path) {
+    const auto opened = open_for_reading(path);
+    if (!opened) return std::unexpected(opened.error());
+    struct stat status;
+    if (::fstat(*opened, &status) != 0) {
+        const int error_number = errno;
+        ::close(*opened);
+        return std::unexpected(os_error_text(error_number));
+    }
+    return FileReader(*opened, S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0);
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::expected<std::size_t, std::string> FileReader::read(std::span<char> buffer) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return std::unexpected(os_error_text(errno));
+    }
+}
+
 std::string join_path(std::string_view path, std::string_view name) {
     std::string joined(path);
     if (!joined.empty() && joined.back() != '/') joined += '/';
@@ -83,18 +121,13 @@ std::string join_path(std::string_view path, std::string_view name) {
 }
 
 std::expected<std::string, std::string> read_at_most(const std::string& path, std::size_t limit) {
-    const auto opened = open_for_reading(path);
-    if (!opened) return std::unexpected(opened.error());
-    const FileDescriptor file{*opened};
+    auto file = FileReader::open(path);
+    if (!file) return std::unexpected(std::move(file.error()));
 
     std::string bytes;
-    // A regular file's size is known: one allocation of exactly what will be read (one byte more,
-    // to see the end), instead of growing.
-    struct stat status;
-    if (::fstat(file.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0) {
-        const auto expected = static_cast<std::size_t>(status.st_size);
-        if (expected < limit) bytes.reserve(expected + 1);
-    }
+    // A regular file's size is known: room for exactly what will be read (one byte more, to see the
+    // end) is made at once instead of growing.
+    if (file->size() < limit) reserve_bytes(bytes, static_cast<std::size_t>(file->size()) + 1);
     std::size_t filled = 0;
     while (filled < limit) {
         if (filled == bytes.size()) {
@@ -102,15 +135,13 @@ std::expected<std::string, std::string> read_at_most(const std::string& path, st
             // itself, so the buffer never holds room for more than `limit` bytes.
             std::size_t grown = std::max({first_capacity, bytes.size() * 2, bytes.capacity()});
             if (grown >= limit - 1) grown = limit;
+            reserve_bytes(bytes, grown);
             bytes.resize(grown);
         }
-        const ssize_t n = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(os_error_text(errno));
-        }
-        if (n == 0) break;
-        filled += static_cast<std::size_t>(n);
+        const auto n = file->read(std::span(bytes.data() + filled, bytes.size() - filled));
+        if (!n) return std::unexpected(std::move(n.error()));
+        if (*n == 0) break;
+        filled += *n;
     }
     bytes.resize(filled);
     return bytes;
@@ -166,7 +197,8 @@ std::expected<void, std::string> write_file(const std::string& path, std::string
     if (fd < 0) return std::unexpected(path_error(path, os_error_text(errno)));
     FileDescriptor file{fd};
     while (!bytes.empty()) {
-        const ssize_t n = ::write(file.fd, bytes.data(), bytes.size());
+        // In pieces: one write of many megabytes is much slower on some systems than several of one.
+        const ssize_t n = ::write(file.fd, bytes.data(), std::min(bytes.size(), write_piece));
         if (n < 0) {
             if (errno == EINTR) continue;
             return std::unexpected(path_error(path, os_error_text(errno)));

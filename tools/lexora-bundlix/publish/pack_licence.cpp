@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "rules/licence_expression.hpp"
+
 namespace lexora {
 
 std::string parenthesize_or_parts(std::string_view part, std::size_t part_count) {
     std::string prepared;
-    const bool wrap = part_count >= 2 && part.find(" OR ") != std::string_view::npos;
+    // A part whose outermost operator is OR but written otherwise than " OR " (in small letters, with
+    // tabs) is wrapped too: joined to another part with AND unwrapped, it would mean another licence.
+    const bool wrap = part_count >= 2 && (part.find(" OR ") != std::string_view::npos || has_or_at_top(part));
     if (wrap) prepared += '(';
     prepared += part;
     if (wrap) prepared += ')';

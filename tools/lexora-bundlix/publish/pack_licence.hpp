@@ -14,7 +14,7 @@ namespace lexora {
 std::string pack_licence(const std::vector<Entry>& entries, std::string_view locale);
 
 // One part as pack_licence joins it: "({part})" when there are two parts or more and the part holds
-// " OR ", else the part unchanged.
+// " OR " (or its outermost operator is an OR written otherwise), else the part unchanged.
 std::string parenthesize_or_parts(std::string_view part, std::size_t part_count);
 
 }  // namespace lexora

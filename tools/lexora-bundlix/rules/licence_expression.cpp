@@ -68,6 +68,13 @@ std::expected<IdSet, std::string> licence_ids(std::string_view expression) {
     return ids;
 }
 
+bool has_or_at_top(std::string_view expression) {
+    const auto parsed = spdx::parse_strict(expression);
+    if (!parsed || parsed->items.empty()) return false;
+    const auto* last = std::get_if<spdx::Operator>(&parsed->items.back());
+    return last && *last == spdx::Operator::Or;
+}
+
 IdSet licence_ids_of_locale(const std::vector<Entry>& entries, std::string_view locale) {
     IdSet ids;
     for (const auto& entry : entries) {

@@ -11,11 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "tests/shell.hpp"
+#include "tests/tar_listing.hpp"
 #include "tests/temp_dir.hpp"
 
 namespace {
 
 using lexora::tar::Member;
+using lexora::tests::quoted;
+using lexora::tests::run_shell;
+using lexora::tests::ShellResult;
 using lexora::tests::TempDir;
 
 constexpr std::size_t block = 512;
@@ -63,22 +68,6 @@ std::string bytes(std::size_t n, char seed) {
     return s;
 }
 
-// Runs a shell command: its exit status and its output, stdout and stderr together.
-struct Run {
-    int status;
-    std::string output;
-};
-Run run(const std::string& command) {
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Writes the archive to a file; GNU tar must list every member in order (mode, owner, size, time, whole
 // path) and extract the same bytes without a word on stderr.
@@ -86,27 +75,23 @@ void expect_gnu_tar_reads(const std::vector<Member>& members) {
     const TempDir dir("lexora-tar");
     const std::string archive = dir.write("out.tar", archive_of(members));
 
-    const Run listing = run("TZ=UTC tar --quoting-style=literal -tvf " + quoted(archive));
+    const ShellResult listing = run_shell("TZ=UTC tar --quoting-style=literal -tvf " + quoted(archive));
     ASSERT_EQ(listing.status, 0) << listing.output;
     std::istringstream lines(listing.output);
     std::string line;
     for (const Member& member : members) {
         ASSERT_TRUE(std::getline(lines, line)) << "not listed: " << member.path;
-        std::istringstream fields(line);
-        std::string mode, owner, size, date, time, path;
-        fields >> mode >> owner >> size >> date >> time;
-        fields.get();  // the blank before the path
-        std::getline(fields, path);
-        EXPECT_EQ(mode, "-rw-r--r--") << line;
-        EXPECT_EQ(owner, "0/0") << line;
-        EXPECT_EQ(size, std::to_string(member.data.size())) << line;
-        EXPECT_EQ(date + " " + time, "1970-01-01 00:00") << line;
-        EXPECT_EQ(path, member.path);
+        const lexora::tests::TarListing listed = lexora::tests::parse_tar_listing(line);
+        EXPECT_EQ(listed.mode, "-rw-r--r--") << line;
+        EXPECT_EQ(listed.owner, "0/0") << line;
+        EXPECT_EQ(listed.size, std::to_string(member.data.size())) << line;
+        EXPECT_EQ(listed.date_time, "1970-01-01 00:00") << line;
+        EXPECT_EQ(listed.path, member.path);
     }
     EXPECT_FALSE(std::getline(lines, line)) << "listed more: " << line;
 
     const std::string out = dir.make_dir("x");
-    const Run extraction = run("tar -xf " + quoted(archive) + " -C " + quoted(out));
+    const ShellResult extraction = run_shell("tar -xf " + quoted(archive) + " -C " + quoted(out));
     ASSERT_EQ(extraction.status, 0) << extraction.output;
     EXPECT_EQ(extraction.output, "");
     for (const Member& member : members) {

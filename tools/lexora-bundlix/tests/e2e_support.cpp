@@ -51,7 +51,7 @@ RunResult run(const std::vector<std::string>& args, const RunOptions& options) {
     if (!options.stdout_path && pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
     if (pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
 
-    const std::string program = LEXORA_E2E_EXECUTABLE;
+    const std::string program = options.executable.value_or(LEXORA_E2E_EXECUTABLE);
     std::vector<std::string> argv_text;
     argv_text.push_back(options.program_name.value_or(program));
     argv_text.insert(argv_text.end(), args.begin(), args.end());

@@ -23,6 +23,8 @@ struct RunOptions {
     std::optional<std::string> stdout_path;
     // When set, replaces the program name (argv[0]).
     std::optional<std::string> program_name;
+    // When set, this program runs instead of the test build of the tool.
+    std::optional<std::string> executable;
 };
 
 // Runs the tool with these arguments (bytes, not required to be UTF-8).

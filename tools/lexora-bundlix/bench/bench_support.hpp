@@ -1,0 +1,124 @@
+#pragma once
+// What the benchmarks share: timing a command as a whole process, timing work in this process,
+// the peak memory of work done in a child process, and medians.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lexora::bench {
+
+using Seconds = double;
+
+inline Seconds seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the command (no shell) with standard output going to `stdout_path` and standard input read
+// from `stdin_path`; its wall time.
+inline Seconds time_command(const std::vector<std::string>& argv, const std::string& stdout_path = "/dev/null",
+                            const std::string& stdin_path = "/dev/null") {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int out = ::open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) ::dup2(out, 1);
+        const int in = ::open(stdin_path.c_str(), O_RDONLY);
+        if (in >= 0) ::dup2(in, 0);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const Seconds elapsed = seconds_since(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(argv[0] + std::string(" failed"));
+    }
+    return elapsed;
+}
+
+// The wall time of work done in this process.
+inline Seconds time_work(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return seconds_since(start);
+}
+
+// The peak resident memory, in bytes, of a child process that does the work (and nothing else
+// beyond what this process already held when it forked).
+inline long peak_memory_of(const std::function<void()>& work) {
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the measured work failed");
+    return usage.ru_maxrss * 1024L;
+}
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A copy of the shared real upstream files (named by their SHA-256, as in the download cache) in
+// `cache`; their total size, or nothing when the shared data is absent.
+inline std::optional<std::uintmax_t> copy_upstream_files(const std::string& cache) {
+    namespace fs = std::filesystem;
+    const fs::path files = fs::path(LEXORA_SHARED_DIR) / "upstream" / "files";
+    if (!fs::is_directory(files)) {
+        std::printf("skipped: %s is absent\n", files.c_str());
+        return std::nullopt;
+    }
+    fs::create_directories(cache);
+    std::uintmax_t total = 0;
+    for (const auto& file : fs::directory_iterator(files)) {
+        fs::copy_file(file.path(), fs::path(cache) / file.path().filename());
+        total += file.file_size();
+    }
+    return total;
+}
+
+inline double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// Runs `a` and `b` in turn, `rounds` times each after one warm-up of both, and prints the medians
+// and the median of the ratios a/b taken pair by pair.
+inline void compare(const char* title, const char* a_name, const std::function<Seconds()>& a, const char* b_name,
+                    const std::function<Seconds()>& b, int rounds, double goal) {
+    a();
+    b();
+    std::vector<double> as, bs, ratios;
+    for (int i = 0; i < rounds; ++i) {
+        const Seconds ta = a();
+        const Seconds tb = b();
+        as.push_back(ta);
+        bs.push_back(tb);
+        ratios.push_back(ta / tb);
+    }
+    std::printf("%s\n  %-44s median %8.1f ms\n  %-44s median %8.1f ms\n  ratio (pair by pair, median) %.3f  (goal: at most %.2f)\n",
+                title, a_name, median(as) * 1000, b_name, median(bs) * 1000, median(ratios), goal);
+}
+
+}  // namespace lexora::bench
