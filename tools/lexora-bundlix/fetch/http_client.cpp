@@ -143,10 +143,7 @@ struct Exchange {
         }
         if (trim_blanks(line).empty()) {
             if (status >= 100 && status <= 199) return true;
-            if (is_redirect()) {
-                stop = TransferEnd::Stop::none;  // followed by the caller, the body is not read
-                return false;
-            }
+            if (is_redirect()) return false;  // followed by the caller; the body is not read
             if (status >= 400 && status <= 599) {
                 stop = TransferEnd::Stop::error_status;
                 return false;

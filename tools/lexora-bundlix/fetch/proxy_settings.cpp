@@ -39,12 +39,13 @@ bool is_valid_host(std::string_view host) {
 
 std::optional<std::string> valid_proxy_url(std::string_view text) {
     std::string scheme = "http";
-    std::string_view rest = text;
+    std::string_view after_scheme = text;
     if (const std::size_t separator = text.find("://"); separator != std::string_view::npos) {
         scheme = text::to_ascii_lower(text.substr(0, separator));
         if (std::ranges::find(proxy_schemes, scheme) == proxy_schemes.end()) return std::nullopt;
-        rest = text.substr(separator + 3);
+        after_scheme = text.substr(separator + 3);
     }
+    std::string_view rest = after_scheme;
     if (rest.ends_with('/')) rest.remove_suffix(1);
     if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
     if (rest.find_first_of("/?#") != std::string_view::npos) return std::nullopt;
@@ -57,7 +58,7 @@ std::optional<std::string> valid_proxy_url(std::string_view text) {
         host = rest.substr(0, colon);
     }
     if (!is_valid_host(host)) return std::nullopt;
-    return scheme + "://" + std::string(text.substr(text.find("://") == std::string_view::npos ? 0 : text.find("://") + 3));
+    return scheme + "://" + std::string(after_scheme);
 }
 
 ProxySettings proxy_settings(const EnvironmentLookup& lookup) {

@@ -30,24 +30,6 @@ struct FileDescriptor {
 constexpr std::size_t first_capacity = 64 * 1024;
 constexpr std::size_t write_piece = 1024 * 1024;
 
-// A descriptor open for reading, or the failure's text.
-std::expected<int, std::string> open_for_reading(const std::string& path) {
-    // Without O_NONBLOCK, opening a named pipe waits for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::unexpected(os_error_text(errno));
-    struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        const int error_number = errno;
-        ::close(fd);
-        return std::unexpected(os_error_text(error_number));
-    }
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        return std::unexpected(std::string("not a regular file"));
-    }
-    return fd;
-}
-
 bool is_directory(const std::string& path) {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -78,15 +60,20 @@ int make_directories(const std::string& path) {
 }  // namespace
 
 std::expected<FileReader, std::string> FileReader::open(const std::string& path) {
-    const auto opened = open_for_reading(path);
-    if (!opened) return std::unexpected(opened.error());
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::unexpected(os_error_text(errno));
     struct stat status;
-    if (::fstat(*opened, &status) != 0) {
+    if (::fstat(fd, &status) != 0) {
         const int error_number = errno;
-        ::close(*opened);
+        ::close(fd);
         return std::unexpected(os_error_text(error_number));
     }
-    return FileReader(*opened, S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0);
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return std::unexpected(std::string("not a regular file"));
+    }
+    return FileReader(fd, S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0);
 }
 
 FileReader::FileReader(FileReader&& other) noexcept
