@@ -3,11 +3,13 @@
 
 #include "app/command_line.hpp"
 #include "os/console.hpp"
+#include "os/memory.hpp"
 #include "os/process.hpp"
 #include "text/utf8.hpp"
 
 int main(int argc, char** argv) {
     lexora::os::ignore_broken_pipe_signal();
+    lexora::os::use_large_pages_for_heap();
 
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) {

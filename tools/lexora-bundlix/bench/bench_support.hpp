@@ -27,10 +27,17 @@ inline Seconds seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// What a command did as a whole process.
+struct CommandRun {
+    Seconds seconds = 0;
+    int exit_status = -1;  // -1 when a signal ended it
+    long peak_bytes = 0;   // its peak resident memory
+};
+
 // Runs the command (no shell) with standard output going to `stdout_path` and standard input read
-// from `stdin_path`; its wall time.
-inline Seconds time_command(const std::vector<std::string>& argv, const std::string& stdout_path = "/dev/null",
-                            const std::string& stdin_path = "/dev/null") {
+// from `stdin_path`. Its peak memory also counts what this process held when it forked.
+inline CommandRun run_command(const std::vector<std::string>& argv, const std::string& stdout_path = "/dev/null",
+                              const std::string& stdin_path = "/dev/null") {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -39,6 +46,8 @@ inline Seconds time_command(const std::vector<std::string>& argv, const std::str
         if (out >= 0) ::dup2(out, 1);
         const int in = ::open(stdin_path.c_str(), O_RDONLY);
         if (in >= 0) ::dup2(in, 0);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) ::dup2(null, 2);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -46,12 +55,21 @@ inline Seconds time_command(const std::vector<std::string>& argv, const std::str
         ::_exit(127);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    const Seconds elapsed = seconds_since(start);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(argv[0] + std::string(" failed"));
-    }
-    return elapsed;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    CommandRun run;
+    run.seconds = seconds_since(start);
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peak_bytes = usage.ru_maxrss * 1024L;
+    return run;
+}
+
+// The wall time of a command that must succeed.
+inline Seconds time_command(const std::vector<std::string>& argv, const std::string& stdout_path = "/dev/null",
+                            const std::string& stdin_path = "/dev/null") {
+    const CommandRun run = run_command(argv, stdout_path, stdin_path);
+    if (run.exit_status != 0) throw std::runtime_error(argv[0] + std::string(" failed"));
+    return run.seconds;
 }
 
 // The wall time of work done in this process.

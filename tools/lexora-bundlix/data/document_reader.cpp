@@ -12,9 +12,8 @@ namespace lexora {
 namespace {
 
 template <class Record, class Visit>
-std::expected<Record, DocumentError> read_root(const toml::Value& root, std::string_view record_name,
-                                               Visit visit) {
-    const auto* table = root.table();
+std::expected<Record, DocumentError> read_root(toml::Value&& root, std::string_view record_name, Visit visit) {
+    auto* table = std::get_if<toml::Table>(&root.data);
     if (!table) {
         // The reader always gives a table as the root; anything else is refused like a
         // record given in the wrong form.
@@ -24,7 +23,7 @@ std::expected<Record, DocumentError> read_root(const toml::Value& root, std::str
                         : description.error(),
             root.span, std::nullopt});
     }
-    auto record = visit(*table);
+    auto record = visit(std::move(*table));
     if (!record && !record.error().span) record.error().span = root.span;
     return record;
 }
@@ -36,27 +35,35 @@ std::expected<Record, DocumentError> parse_document(std::string_view text, Read 
         return std::unexpected(
             DocumentError{std::move(root.error().message), root.error().span, std::string(text)});
     }
-    auto record = read(*root);
+    auto record = read(std::move(*root));
     if (!record) record.error().source_text = std::string(text);
     return record;
 }
 
 }  // namespace
 
-std::expected<Manifest, DocumentError> read_manifest(const toml::Value& root) {
-    return read_root<Manifest>(root, "struct Manifest", visit_manifest_table);
+std::expected<Manifest, DocumentError> read_manifest(toml::Value&& root) {
+    return read_root<Manifest>(std::move(root), "struct Manifest",
+                               [](toml::Table&& table) { return visit_manifest_table(std::move(table)); });
 }
 
-std::expected<Checks, DocumentError> read_checks(const toml::Value& root) {
-    return read_root<Checks>(root, "struct Checks", visit_checks_table);
+std::expected<Manifest, DocumentError> read_manifest(const toml::Value& root) {
+    return read_manifest(toml::Value(root));
 }
+
+std::expected<Checks, DocumentError> read_checks(toml::Value&& root) {
+    return read_root<Checks>(std::move(root), "struct Checks",
+                             [](toml::Table&& table) { return visit_checks_table(std::move(table)); });
+}
+
+std::expected<Checks, DocumentError> read_checks(const toml::Value& root) { return read_checks(toml::Value(root)); }
 
 std::expected<Manifest, DocumentError> parse_manifest(std::string_view text) {
-    return parse_document<Manifest>(text, read_manifest);
+    return parse_document<Manifest>(text, [](toml::Value&& root) { return read_manifest(std::move(root)); });
 }
 
 std::expected<Checks, DocumentError> parse_checks(std::string_view text) {
-    return parse_document<Checks>(text, read_checks);
+    return parse_document<Checks>(text, [](toml::Value&& root) { return read_checks(std::move(root)); });
 }
 
 }  // namespace lexora

@@ -13,7 +13,10 @@ namespace lexora {
 
 // The root table (with its span) to a record. An error without a place gets
 // the root table's span.
+// The rvalue forms move the tree's texts into the record.
+std::expected<Manifest, DocumentError> read_manifest(toml::Value&& root);
 std::expected<Manifest, DocumentError> read_manifest(const toml::Value& root);
+std::expected<Checks, DocumentError> read_checks(toml::Value&& root);
 std::expected<Checks, DocumentError> read_checks(const toml::Value& root);
 
 // A whole document to a record; an error carries the text as its source_text.

@@ -77,9 +77,9 @@ DocumentError invalid_type(const toml::Value& value, std::string_view expected) 
     return error("invalid type: " + *description + ", expected " + std::string(expected));
 }
 
-// Rule T.
-Result<std::string> read_text(const toml::Value& value) {
-    if (const auto* s = value.string()) return *s;
+// Rule T. The text is moved out of the tree.
+Result<std::string> read_text(toml::Value& value) {
+    if (auto* s = std::get_if<std::string>(&value.data)) return std::move(*s);
     return std::unexpected(placed(invalid_type(value, "a string"), value.span));
 }
 
@@ -111,12 +111,12 @@ Result<bool> read_bool(const toml::Value& value) {
 }
 
 // Rule L.
-Result<std::vector<std::string>> read_text_list(const toml::Value& value) {
-    const auto* array = value.array();
+Result<std::vector<std::string>> read_text_list(toml::Value& value) {
+    auto* array = std::get_if<toml::Array>(&value.data);
     if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
     std::vector<std::string> list;
     list.reserve(array->items.size());
-    for (const auto& item : array->items) {
+    for (auto& item : array->items) {
         auto text = read_text(item);
         if (!text) return std::unexpected(placed(std::move(text.error()), value.span));
         list.push_back(std::move(*text));
@@ -125,10 +125,10 @@ Result<std::vector<std::string>> read_text_list(const toml::Value& value) {
 }
 
 // Rule F.
-Result<std::vector<Entry>> read_file_list(const toml::Value& value) {
-    const auto* array = value.array();
+Result<std::vector<Entry>> read_file_list(toml::Value& value) {
+    auto* array = std::get_if<toml::Array>(&value.data);
     if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
-    auto list = read_entry_list(*array);
+    auto list = read_entry_list(std::move(*array));
     if (!list) return std::unexpected(placed(std::move(list.error()), value.span));
     return list;
 }
@@ -211,8 +211,7 @@ std::optional<DocumentError> store(std::optional<T>& field, Result<T> read) {
 }
 
 // Reads one field's value by the field's rule.
-std::optional<DocumentError> read_entry_field(EntryFields& fields, EntryField field,
-                                              const toml::Value& value) {
+std::optional<DocumentError> read_entry_field(EntryFields& fields, EntryField field, toml::Value& value) {
     switch (field) {
         case EntryField::Locale: return store(fields.locale, read_text(value));
         case EntryField::Kind: return store(fields.kind, read_kind(value));
@@ -257,7 +256,7 @@ Result<Entry> finish_entry(EntryFields& f) {
 }
 
 // The positional form: the elements give the fields in declared order.
-Result<Entry> read_positional_entry(const toml::Array& array) {
+Result<Entry> read_positional_entry(toml::Array& array) {
     const std::size_t count = array.items.size();
     EntryFields fields;
     for (std::size_t i = 0; i < entry_fields.size(); ++i) {
@@ -330,8 +329,12 @@ std::expected<std::optional<Class>, DocumentError> read_class_element(const toml
 std::string_view expect_entry() { return "struct Entry"; }
 
 std::expected<Manifest, DocumentError> visit_manifest_table(const toml::Table& table) {
+    return visit_manifest_table(toml::Table(table));
+}
+
+std::expected<Manifest, DocumentError> visit_manifest_table(toml::Table&& table) {
     Manifest manifest;
-    for (const auto& entry : table.entries) {
+    for (auto& entry : table.entries) {
         const auto field = manifest_field_index(entry.key);
         if (!field) return std::unexpected(placed(field.error(), entry.key_span));
         switch (*field) {
@@ -347,8 +350,12 @@ std::expected<Manifest, DocumentError> visit_manifest_table(const toml::Table& t
 }
 
 std::expected<Entry, DocumentError> visit_entry_table(const toml::Table& table) {
+    return visit_entry_table(toml::Table(table));
+}
+
+std::expected<Entry, DocumentError> visit_entry_table(toml::Table&& table) {
     EntryFields fields;
-    for (const auto& entry : table.entries) {
+    for (auto& entry : table.entries) {
         const auto field = entry_field_index(entry.key);
         if (!field) return std::unexpected(placed(field.error(), entry.key_span));
         if (auto failure = read_entry_field(fields, *field, entry.value)) {
@@ -359,8 +366,12 @@ std::expected<Entry, DocumentError> visit_entry_table(const toml::Table& table) 
 }
 
 std::expected<Checks, DocumentError> visit_checks_table(const toml::Table& table) {
+    return visit_checks_table(toml::Table(table));
+}
+
+std::expected<Checks, DocumentError> visit_checks_table(toml::Table&& table) {
     Checks checks;
-    for (const auto& entry : table.entries) {
+    for (auto& entry : table.entries) {
         const auto field = checks_field_index(entry.key);
         if (!field) return std::unexpected(placed(field.error(), entry.key_span));
         std::optional<DocumentError> failure;
@@ -396,10 +407,14 @@ std::expected<Checks, DocumentError> visit_checks_table(const toml::Table& table
 }
 
 std::expected<std::vector<Entry>, DocumentError> read_entry_list(const toml::Array& array) {
+    return read_entry_list(toml::Array(array));
+}
+
+std::expected<std::vector<Entry>, DocumentError> read_entry_list(toml::Array&& array) {
     std::vector<Entry> entries;
     entries.reserve(array.items.size());
-    for (const auto& item : array.items) {
-        auto entry = read_entry(item);
+    for (auto& item : array.items) {
+        auto entry = read_entry(std::move(item));
         if (!entry) return std::unexpected(std::move(entry.error()));
         entries.push_back(std::move(*entry));
     }
@@ -408,11 +423,13 @@ std::expected<std::vector<Entry>, DocumentError> read_entry_list(const toml::Arr
 
 DocumentError visit_entry_datetime(const toml::DateTime&) { return unknown_field(datetime_key, entry_fields); }
 
-std::expected<Entry, DocumentError> read_entry(const toml::Value& value) {
+std::expected<Entry, DocumentError> read_entry(const toml::Value& value) { return read_entry(toml::Value(value)); }
+
+std::expected<Entry, DocumentError> read_entry(toml::Value&& value) {
     Result<Entry> result = [&]() -> Result<Entry> {
         switch (value.type()) {
-            case toml::Value::Type::Table: return visit_entry_table(*value.table());
-            case toml::Value::Type::Array: return read_positional_entry(*value.array());
+            case toml::Value::Type::Table: return visit_entry_table(std::move(std::get<toml::Table>(value.data)));
+            case toml::Value::Type::Array: return read_positional_entry(std::get<toml::Array>(value.data));
             case toml::Value::Type::DateTime: return std::unexpected(visit_entry_datetime(*value.datetime()));
             case toml::Value::Type::String:
             case toml::Value::Type::Integer:

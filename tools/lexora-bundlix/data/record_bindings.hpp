@@ -17,16 +17,22 @@
 
 namespace lexora {
 
-// Tables to records.
+// Tables to records. The forms that take the tree as an rvalue move its texts
+// into the records; the others bind a copy.
+std::expected<Manifest, DocumentError> visit_manifest_table(toml::Table&& table);
 std::expected<Manifest, DocumentError> visit_manifest_table(const toml::Table& table);
+std::expected<Entry, DocumentError> visit_entry_table(toml::Table&& table);
 std::expected<Entry, DocumentError> visit_entry_table(const toml::Table& table);
+std::expected<Checks, DocumentError> visit_checks_table(toml::Table&& table);
 std::expected<Checks, DocumentError> visit_checks_table(const toml::Table& table);
 
 // The elements of the `file` array, in order, each by read_entry.
+std::expected<std::vector<Entry>, DocumentError> read_entry_list(toml::Array&& array);
 std::expected<std::vector<Entry>, DocumentError> read_entry_list(const toml::Array& array);
 
 // An Entry from any value: a table, the positional array form, a date-time
 // (refused as an unknown key) or a scalar (refused as an invalid type).
+std::expected<Entry, DocumentError> read_entry(toml::Value&& value);
 std::expected<Entry, DocumentError> read_entry(const toml::Value& value);
 
 // The date-time form of read_entry: always the unknown-key error of

@@ -27,7 +27,7 @@ struct FileDescriptor {
     }
 };
 
-constexpr std::size_t first_capacity = 64 * 1024;
+constexpr std::size_t min_growth = 4096;
 constexpr std::size_t write_piece = 1024 * 1024;
 
 bool is_directory(const std::string& path) {
@@ -111,19 +111,17 @@ std::expected<std::string, std::string> read_at_most(const std::string& path, st
     auto file = FileReader::open(path);
     if (!file) return std::unexpected(std::move(file.error()));
 
+    // Room for the size the system states, plus one byte to see the end, so that a file holds about
+    // its own size in memory; a file that grows while it is read gets more room by doubling, up to
+    // the limit and never past it.
     std::string bytes;
-    // A regular file's size is known: room for exactly what will be read (one byte more, to see the
-    // end) is made at once instead of growing.
-    if (file->size() < limit) reserve_bytes(bytes, static_cast<std::size_t>(file->size()) + 1);
+    std::size_t room = file->size() < limit ? static_cast<std::size_t>(file->size()) + 1 : limit;
     std::size_t filled = 0;
     while (filled < limit) {
         if (filled == bytes.size()) {
-            // Grow by doubling; once doubling would reach the limit, grow to the limit
-            // itself, so the buffer never holds room for more than `limit` bytes.
-            std::size_t grown = std::max({first_capacity, bytes.size() * 2, bytes.capacity()});
-            if (grown >= limit - 1) grown = limit;
-            reserve_bytes(bytes, grown);
-            bytes.resize(grown);
+            if (filled != 0) room = filled >= limit / 2 ? limit : std::min(limit, std::max(filled * 2, min_growth));
+            reserve_bytes(bytes, room);
+            bytes.resize(room);
         }
         const auto n = file->read(std::span(bytes.data() + filled, bytes.size() - filled));
         if (!n) return std::unexpected(std::move(n.error()));

@@ -39,6 +39,28 @@ TEST(CreateDirectories, FailuresNameThePathAsGiven) {
               std::unexpected(file + "/sub/deeper: Not a directory (os error 20)"));
 }
 
+TEST(ReadAtMost, HoldsAboutTheFilesOwnSize) {
+    // Thousands of small files are read in one run, each kept: none may hold a large buffer.
+    const TempDir dir;
+    for (const std::size_t size : {0uz, 1uz, 100uz, 70'000uz}) {
+        const std::string bytes(size, 'x');
+        const auto read = read_at_most(dir.write("file", bytes), 1 << 20);
+        ASSERT_TRUE(read.has_value()) << size;
+        EXPECT_EQ(*read, bytes);
+        EXPECT_LE(read->capacity(), std::max(size + 1, std::string().capacity())) << size;
+    }
+}
+
+TEST(ReadAtMost, ReadsToTheEndWhateverSizeTheSystemStates) {
+    // A file under /proc states the size 0 yet has content, as a file that grows while it is read.
+    const auto status = read_at_most("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->starts_with("Name:")) << *status;
+    EXPECT_TRUE(status->ends_with("\n"));
+    EXPECT_GT(status->size(), 100u);
+    EXPECT_EQ(read_at_most("/proc/self/status", 5), std::string("Name:"));
+}
+
 TEST(WriteFile, CreatesOrTruncatesAndWritesEveryByte) {
     const TempDir dir;
     const std::string path = dir / "out";

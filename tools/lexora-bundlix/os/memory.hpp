@@ -1,5 +1,5 @@
 #pragma once
-// Room for large byte buffers.
+// Room for large byte buffers, and large pages for the heap.
 
 #include <cstddef>
 #include <string>
@@ -10,5 +10,13 @@ namespace lexora::os {
 // pages where the system offers them, so that filling it takes a fraction of the page faults; this
 // is a hint that changes nothing else.
 void reserve_bytes(std::string& buffer, std::size_t capacity);
+
+// Asks that the heap of small allocations be backed by large pages where the system offers them.
+// Loading a big tree makes hundreds of thousands of small allocations spread over tens of
+// megabytes; on systems where each first touch of a page is costly, large pages take a fraction of
+// those page faults. The heap grows in large steps and keeps what is freed, which suits a
+// short-lived command. A hint: nothing else changes, and without the facility nothing happens.
+// Called once, at the start of the program.
+void use_large_pages_for_heap();
 
 }  // namespace lexora::os

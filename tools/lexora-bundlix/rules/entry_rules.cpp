@@ -29,24 +29,42 @@ bool is_sha256_hex(std::string_view digest) {
 
 bool is_english(std::string_view locale) { return locale == "en" || locale.starts_with("en-"); }
 
-void append_licence_line(const Entry& entry, const std::string& label, CheckMessages& out) {
+// The lines of one entry, each "{label}: {message}"; the label is made only once a line is.
+class EntryLines {
+public:
+    EntryLines(std::size_t position, const Entry& entry, CheckMessages& out)
+        : position_(position), entry_(entry), out_(out) {}
+
+    void add(const std::string& message) {
+        if (label_.empty()) label_ = entry_label(position_, entry_);
+        out_.push_back(label_ + ": " + message);
+    }
+
+private:
+    std::size_t position_;
+    const Entry& entry_;
+    CheckMessages& out_;
+    std::string label_;
+};
+
+void append_licence_line(const Entry& entry, LicenceMemo& memo, EntryLines& lines) {
     if (text::is_blank(entry.licence)) {
-        out.push_back(label + ": no licence");
+        lines.add("no licence");
         return;
     }
-    const auto best = licence_class(entry.licence);
+    const auto& best = memo.class_of(entry.licence);
     if (!best) {
-        out.push_back(label + ": " + best.error());
+        lines.add(best.error());
         return;
     }
     const Class declared = entry.class_;
     if (declared < *best) {
-        out.push_back(label + ": class " + std::string(class_text(declared)) + " but " + entry.licence +
-                      " is at best " + std::string(class_text(*best)));
+        lines.add("class " + std::string(class_text(declared)) + " but " + entry.licence + " is at best " +
+                  std::string(class_text(*best)));
     } else if (declared > *best && entry.kind != Kind::Licence &&
                (!entry.note || text::is_blank(*entry.note))) {
-        out.push_back(label + ": class " + std::string(class_text(declared)) + " is more restricted than " +
-                      entry.licence + " needs: quote the evidence in `note`");
+        lines.add("class " + std::string(class_text(declared)) + " is more restricted than " + entry.licence +
+                  " needs: quote the evidence in `note`");
     }
 }
 
@@ -57,35 +75,37 @@ std::string entry_label(std::size_t position, const Entry& entry) {
            std::string(kind_name(entry.kind)) + ")";
 }
 
-void append_entry_lines(std::size_t position, const Entry& entry, DuplicateRegister& seen,
+void append_entry_lines(std::size_t position, const Entry& entry, DuplicateRegister& seen, LicenceMemo& memo,
                         CheckMessages& out) {
-    const std::string label = entry_label(position, entry);
+    EntryLines lines(position, entry, out);
 
-    if (auto message = check_locale_tag(entry.locale)) out.push_back(label + ": " + *message);
-    if (is_english(entry.locale)) out.push_back(label + ": English is embedded, not a pack");
-    if (!is_full_commit(entry.commit)) out.push_back(label + ": commit must be a full 40-digit sha");
-    if (auto message = check_pinned_url(entry.url, entry.commit)) out.push_back(label + ": " + *message);
-    if (!is_sha256_hex(entry.sha256)) out.push_back(label + ": sha256 must be 64 lowercase hex digits");
+    if (auto message = check_locale_tag(entry.locale)) lines.add(*message);
+    if (is_english(entry.locale)) lines.add("English is embedded, not a pack");
+    if (!is_full_commit(entry.commit)) lines.add("commit must be a full 40-digit sha");
+    if (auto message = check_pinned_url(entry.url, entry.commit)) lines.add(*message);
+    if (!is_sha256_hex(entry.sha256)) lines.add("sha256 must be 64 lowercase hex digits");
     if (entry.size < 1 || entry.size > size_bound) {
-        out.push_back(label + ": size " + std::to_string(entry.size) +
-                      " is outside 1..=" + std::to_string(size_bound));
+        lines.add("size " + std::to_string(entry.size) + " is outside 1..=" + std::to_string(size_bound));
     }
-    append_licence_line(entry, label, out);
+    append_licence_line(entry, memo, lines);
 
     std::string key =
         entry.kind == Kind::Licence ? pack_file_name(entry) : std::string(kind_name(entry.kind));
-    if (!seen.emplace(entry.locale, key).second) {
-        out.push_back(label + ": duplicate " + key + " for " + entry.locale);
-    }
+    if (!seen.emplace(entry.locale, key).second) lines.add("duplicate " + key + " for " + entry.locale);
 
     if (entry.kind == Kind::Licence && !licence_file_name_ok(last_url_segment(entry.url))) {
-        out.push_back(label + ": licence file name must be [A-Za-z0-9._-], not starting with '.'");
+        lines.add("licence file name must be [A-Za-z0-9._-], not starting with '.'");
     }
 }
 
-void append_entry_lines(const std::vector<Entry>& entries, CheckMessages& out) {
+void append_entry_lines(const std::vector<Entry>& entries, LicenceMemo& memo, CheckMessages& out) {
     DuplicateRegister seen;
-    for (std::size_t i = 0; i < entries.size(); ++i) append_entry_lines(i + 1, entries[i], seen, out);
+    for (std::size_t i = 0; i < entries.size(); ++i) append_entry_lines(i + 1, entries[i], seen, memo, out);
+}
+
+void append_entry_lines(const std::vector<Entry>& entries, CheckMessages& out) {
+    LicenceMemo memo;
+    append_entry_lines(entries, memo, out);
 }
 
 }  // namespace lexora

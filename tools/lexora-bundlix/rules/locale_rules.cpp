@@ -25,14 +25,14 @@ struct LocaleFacts {
     std::set<std::string_view> licence_entry_names;  // last URL segments of the locale's licence entries
 };
 
-LocaleFacts gather_facts(std::span<const Entry* const> entries) {
+LocaleFacts gather_facts(std::span<const Entry* const> entries, LicenceMemo& memo) {
     LocaleFacts facts;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = *entries[i];
         facts.most_restrictive = i == 0 ? entry.class_ : std::max(facts.most_restrictive, entry.class_);
         if (entry.name) facts.has_name = true;
         if (entry.kind != Kind::Licence) {
-            if (auto ids = licence_ids(entry.licence)) facts.ids.merge(*ids);
+            if (const auto& ids = memo.ids_of(entry.licence)) facts.ids.insert(ids->begin(), ids->end());
         }
         switch (entry.kind) {
             case Kind::SpellingAff: facts.has_aff = true; break;
@@ -41,7 +41,9 @@ LocaleFacts gather_facts(std::span<const Entry* const> entries) {
             case Kind::Licence:
                 facts.has_licence_entry = true;
                 facts.licence_entry_names.insert(last_url_segment(entry.url));
-                if (auto ids = licence_ids(entry.licence)) facts.licence_entry_ids.merge(*ids);
+                if (const auto& ids = memo.ids_of(entry.licence)) {
+                    facts.licence_entry_ids.insert(ids->begin(), ids->end());
+                }
                 break;
         }
     }
@@ -86,14 +88,16 @@ void append_locale_lines(std::string_view locale, const std::vector<Entry>& entr
     for (const Entry& entry : entries) {
         if (entry.locale == locale) own.push_back(&entry);
     }
-    append_locale_lines(locale, own, checks, licences, out);
+    LicenceMemo memo;
+    append_locale_lines(locale, own, checks, licences, memo, out);
 }
 
 void append_locale_lines(std::string_view locale, std::span<const Entry* const> entries,
                          const std::map<std::string, Checks>& checks,
-                         const std::map<std::string, std::string>& licences, CheckMessages& out) {
+                         const std::map<std::string, std::string>& licences, LicenceMemo& memo,
+                         CheckMessages& out) {
     const std::string p(locale);
-    const LocaleFacts facts = gather_facts(entries);
+    const LocaleFacts facts = gather_facts(entries, memo);
     const Class cls = facts.most_restrictive;
     const bool has_spelling = facts.has_aff || facts.has_dic;
     const bool needs_checks = has_spelling && cls != Class::Excluded;

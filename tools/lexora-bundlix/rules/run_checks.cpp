@@ -2,6 +2,7 @@
 
 #include "rules/directory_rules.hpp"
 #include "rules/entry_rules.hpp"
+#include "rules/licence_memo.hpp"
 #include "rules/locale_groups.hpp"
 #include "rules/locale_rules.hpp"
 
@@ -10,7 +11,8 @@ namespace lexora {
 CheckMessages run_checks(const std::vector<Entry>& entries, const std::map<std::string, Checks>& checks,
                          const std::map<std::string, std::string>& licences) {
     CheckMessages out;
-    append_entry_lines(entries, out);
+    LicenceMemo memo;
+    append_entry_lines(entries, memo, out);
 
     // The locale rules see only the locale's own entries, so the whole run stays linear in the manifest.
     const LocaleGroups groups = group_by_locale(entries);
@@ -18,7 +20,7 @@ CheckMessages run_checks(const std::vector<Entry>& entries, const std::map<std::
     for (const auto& [locale, positions] : groups) {
         own.clear();
         for (const std::size_t i : positions) own.push_back(&entries[i]);
-        append_locale_lines(locale, own, checks, licences, out);
+        append_locale_lines(locale, own, checks, licences, memo, out);
     }
 
     append_licence_text_lines(licences, out);

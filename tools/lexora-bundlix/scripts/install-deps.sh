@@ -5,11 +5,13 @@
 #           zlib (gzip bodies), zstd (packs), nlohmann-json (index.json)
 #   tests:  GoogleTest; python3 and openssl for the loopback servers and their
 #           certificates; the zstd, tar and curl commands as independent peers
+# Further package names given as arguments are installed too (what the
+# benchmarks or the fuzzing alone need).
 set -euo pipefail
 
 packages=(g++ cmake make
           libcurl4-openssl-dev libssl-dev zlib1g-dev libzstd-dev nlohmann-json3-dev
-          libgtest-dev python3 openssl zstd tar curl)
+          libgtest-dev python3 openssl zstd tar curl "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,8 @@
 #include "text/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace lexora::text {
 
 namespace {
@@ -58,6 +61,13 @@ std::optional<Decoded> decode(std::string_view b, std::size_t pos) {
 bool is_valid(std::string_view b) {
     std::size_t pos = 0;
     while (pos < b.size()) {
+        // Eight ASCII bytes at a time: most text is ASCII.
+        std::uint64_t word;
+        if (pos + sizeof word <= b.size() &&
+            (std::memcpy(&word, b.data() + pos, sizeof word), (word & 0x8080808080808080u) == 0)) {
+            pos += sizeof word;
+            continue;
+        }
         if (static_cast<unsigned char>(b[pos]) < 0x80) {
             ++pos;
             continue;

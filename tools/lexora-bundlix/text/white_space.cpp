@@ -44,6 +44,12 @@ bool is_blank(std::string_view s) { return trim(s).empty(); }
 bool has_white_space(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
+        const auto byte = static_cast<unsigned char>(s[pos]);
+        if (byte < 0x80) {
+            if (is_white_space(byte)) return true;
+            ++pos;
+            continue;
+        }
         const auto d = decode(s, pos);
         if (!d) {
             ++pos;

@@ -16,7 +16,7 @@ namespace {
 
 using detail::Cursor;
 using detail::NodeId;
-using detail::Slot;
+using detail::FoundEntry;
 using detail::TreeBuilder;
 
 // One part of a dotted key. A bare key is a view into the text; a quoted one is decoded.
@@ -102,8 +102,7 @@ private:
     // Adds a table under `parent` for a key segment; returns the new table.
     NodeId add_table(NodeId parent, KeySegment& segment, Table::Origin origin, Span span) {
         const NodeId child = add_node(false, origin, tree_.node(parent).depth + 1, span);
-        const std::size_t position = tree_.add_entry(parent, segment.take(), segment.span);
-        tree_.node(parent).slots[position].node = child;
+        tree_.set_child(parent, tree_.add_entry(parent, segment.take(), segment.span), child);
         return child;
     }
 
@@ -122,11 +121,11 @@ private:
         // earlier one of the same table; tables made any other way are closed to it.
         for (std::size_t i = 0; i + 1 < keys_.size(); ++i) {
             KeySegment& segment = keys_[i];
-            if (const Slot* slot = tree_.find(table, segment.name())) {
-                if (slot->node == detail::no_node) duplicate(segment);
-                const detail::Node& node = tree_.node(slot->node);
+            if (const FoundEntry found = tree_.find(table, segment.name())) {
+                if (found.node == detail::no_node) duplicate(segment);
+                const detail::Node& node = tree_.node(found.node);
                 if (node.is_array || !node.dotted) duplicate(segment);
-                table = slot->node;
+                table = found.node;
             } else {
                 table = add_table(table, segment, Table::Origin::Implicit, segment.span);
                 tree_.node(table).dotted = true;
@@ -135,9 +134,7 @@ private:
         KeySegment& last = keys_.back();
         if (tree_.find(table, last.name())) duplicate(last);
         const std::size_t position = tree_.add_entry(table, last.take(), last.span);
-        // The value goes straight into its slot: reading it adds only new nodes, so
-        // this table's slots stay where they are.
-        read_value(tree_.node(table).slots[position], tree_.node(table).depth);
+        read_value(table, position);
     }
 
     // A [table] or [[array of tables]] header; returns the table it opens.
@@ -161,70 +158,71 @@ private:
         NodeId table = TreeBuilder::root;
         for (std::size_t i = 0; i + 1 < keys_.size(); ++i) {
             KeySegment& segment = keys_[i];
-            const Slot* slot = tree_.find(table, segment.name());
-            if (!slot) {
+            const FoundEntry found = tree_.find(table, segment.name());
+            if (!found) {
                 table = add_table(table, segment, Table::Origin::Implicit, segment.span);
                 continue;
             }
-            if (slot->node == detail::no_node) duplicate(segment);
-            const detail::Node& node = tree_.node(slot->node);
+            if (found.node == detail::no_node) duplicate(segment);
+            const detail::Node& node = tree_.node(found.node);
             if (node.is_array) {
                 if (!node.of_tables) duplicate(segment);
-                table = node.slots.back().node;
+                table = node.children.back().node;
             } else {
                 if (node.origin == Table::Origin::Inline) duplicate(segment);
-                table = slot->node;
+                table = found.node;
             }
         }
 
         KeySegment& last = keys_.back();
-        Slot* slot = tree_.find(table, last.name());
+        const FoundEntry found = tree_.find(table, last.name());
         if (!array) {
-            if (!slot) return add_table(table, last, Table::Origin::Header, span);
+            if (!found) return add_table(table, last, Table::Origin::Header, span);
             // Only a table made implicitly as the parent of a header may be defined later.
-            if (slot->node == detail::no_node) duplicate(last);
-            detail::Node& node = tree_.node(slot->node);
+            if (found.node == detail::no_node) duplicate(last);
+            detail::Node& node = tree_.node(found.node);
             if (node.is_array || node.origin != Table::Origin::Implicit || node.dotted) duplicate(last);
             node.origin = Table::Origin::Header;
             node.span = span;
-            slot->key_span = last.span;
-            return slot->node;
+            found.entry->key_span = last.span;
+            return found.node;
         }
 
         NodeId list;
-        if (!slot) {
+        if (!found) {
             const std::size_t depth = tree_.node(table).depth + 1;
             list = add_node(true, Table::Origin::Implicit, depth, span);
             tree_.node(list).of_tables = true;
-            const std::size_t position = tree_.add_entry(table, last.take(), last.span);
-            tree_.node(table).slots[position].node = list;
+            tree_.set_child(table, tree_.add_entry(table, last.take(), last.span), list);
         } else {
-            if (slot->node == detail::no_node || !tree_.node(slot->node).of_tables) duplicate(last);
-            list = slot->node;
+            if (found.node == detail::no_node || !tree_.node(found.node).of_tables) duplicate(last);
+            list = found.node;
         }
         const NodeId element = add_node(false, Table::Origin::Header, tree_.node(list).depth + 1, span);
-        detail::Node& elements = tree_.node(list);
+        const detail::Node& elements = tree_.node(list);
         // Elements tend to look alike: make room for as many entries as the previous one has.
-        if (!elements.slots.empty()) {
-            tree_.node(element).slots.reserve(tree_.node(elements.slots.back().node).slots.size());
+        if (!elements.children.empty()) {
+            tree_.node(element).entries.reserve(tree_.node(elements.children.back().node).entries.size());
         }
-        elements.slots[tree_.add_item(list)].node = element;
+        tree_.set_child(list, tree_.add_item(list), element);
         return element;
     }
 
-    // A value into `slot`, which belongs to a table or an array at `depth`.
-    void read_value(Slot& slot, std::size_t depth) {
+    // A value into the entry or item at `position` of a table or an array. Reading it adds only
+    // new nodes, so the container's entries stay where they are while a scalar is read.
+    void read_value(NodeId container, std::size_t position) {
+        const std::size_t depth = tree_.node(container).depth + 1;
         const std::size_t start = cursor_.pos();
         const int c = cursor_.peek();
         switch (c) {
             case '"':
             case '\'': {
                 std::string s = detail::read_string(cursor_);
-                slot.value = Value{std::move(s), Span{start, cursor_.pos()}};
+                tree_.value_at(container, position) = Value{std::move(s), Span{start, cursor_.pos()}};
                 return;
             }
-            case '[': slot.node = read_array(depth + 1); return;
-            case '{': slot.node = read_inline_table(depth + 1); return;
+            case '[': tree_.set_child(container, position, read_array(depth)); return;
+            case '{': tree_.set_child(container, position, read_inline_table(depth)); return;
             case 't':
             case 'f': {
                 const std::string_view word = c == 't' ? "true" : "false";
@@ -232,15 +230,16 @@ private:
                     cursor_.fail("invalid value", Span{start, cursor_.token_end(start)});
                 }
                 cursor_.advance(word.size());
-                slot.value = Value{c == 't', Span{start, cursor_.pos()}};
+                tree_.value_at(container, position) = Value{c == 't', Span{start, cursor_.pos()}};
                 return;
             }
             default:
                 if (detail::is_digit(c)) {
-                    slot.value = detail::starts_date_time(cursor_) ? detail::read_date_time(cursor_)
-                                                                   : detail::read_number(cursor_);
+                    tree_.value_at(container, position) = detail::starts_date_time(cursor_)
+                                                              ? detail::read_date_time(cursor_)
+                                                              : detail::read_number(cursor_);
                 } else if (c == '+' || c == '-' || c == 'i' || c == 'n') {
-                    slot.value = detail::read_number(cursor_);
+                    tree_.value_at(container, position) = detail::read_number(cursor_);
                 } else {
                     cursor_.fail_expected("a value");
                 }
@@ -254,8 +253,7 @@ private:
         for (;;) {
             cursor_.skip_blanks_comments_newlines();
             if (cursor_.peek() == ']') break;
-            const std::size_t position = tree_.add_item(array);
-            read_value(tree_.node(array).slots[position], depth);
+            read_value(array, tree_.add_item(array));
             cursor_.skip_blanks_comments_newlines();
             if (cursor_.peek() == ',') {
                 cursor_.advance();

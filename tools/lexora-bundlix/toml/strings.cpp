@@ -1,5 +1,8 @@
 #include "toml/strings.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/ascii.hpp"
 #include "text/utf8.hpp"
 
@@ -10,6 +13,31 @@ namespace {
 // Printable ASCII that needs no attention in any string form except for the
 // quote and backslash, which the callers test first.
 inline bool is_plain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+// The first position from `pos` whose byte is not plain, is `quote`, or (with escapes) is a
+// backslash; the end when there is none. Eight bytes are looked at at a time while none is.
+std::size_t skip_plain(std::string_view text, std::size_t pos, char quote, bool escapes) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    // Whether a byte of v is below n (n <= 0x80), or is zero.
+    const auto has_below = [](std::uint64_t v, std::uint64_t n) { return (v - ones * n) & ~v & highs; };
+    const auto has_byte = [&](std::uint64_t v, unsigned char b) { return has_below(v ^ (ones * b), 1); };
+    const auto q = static_cast<unsigned char>(quote);
+    while (pos + sizeof(std::uint64_t) <= text.size()) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + pos, sizeof x);
+        const std::uint64_t attention = (x & highs) | has_below(x, 0x20) | has_byte(x, 0x7F) | has_byte(x, q) |
+                                        (escapes ? has_byte(x, '\\') : 0);
+        if (attention != 0) break;
+        pos += sizeof x;
+    }
+    while (pos < text.size()) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (!is_plain(c) || c == q || (escapes && c == '\\')) break;
+        ++pos;
+    }
+    return pos;
+}
 
 // Decodes the escape whose backslash stands at `pos`, appends it and returns the
 // position after it.
@@ -68,11 +96,10 @@ std::string read_basic(Cursor& cursor) {
     std::string out;
     std::size_t pos = start + 1, run = pos;
     for (;;) {
+        pos = skip_plain(text, pos, '"', true);
         if (pos >= text.size()) cursor.fail("unterminated string", Span{start, text.size()});
         const auto c = static_cast<unsigned char>(text[pos]);
-        if (is_plain(c) && c != '"' && c != '\\') {
-            ++pos;
-        } else if (c == '"') {
+        if (c == '"') {
             out.append(text.data() + run, pos - run);
             cursor.set_pos(pos + 1);
             return out;
@@ -90,11 +117,10 @@ std::string read_literal(Cursor& cursor) {
     const std::size_t start = cursor.pos();
     std::size_t pos = start + 1;
     for (;;) {
+        pos = skip_plain(text, pos, '\'', false);
         if (pos >= text.size()) cursor.fail("unterminated string", Span{start, text.size()});
         const auto c = static_cast<unsigned char>(text[pos]);
-        if (is_plain(c) && c != '\'') {
-            ++pos;
-        } else if (c == '\'') {
+        if (c == '\'') {
             cursor.set_pos(pos + 1);
             return std::string(text.substr(start + 1, pos - start - 1));
         } else {
@@ -115,11 +141,10 @@ std::string read_multi_line(Cursor& cursor, char quote) {
     pos += cursor.newline_length();
     std::size_t run = pos;
     for (;;) {
+        pos = skip_plain(text, pos, quote, escapes);
         if (pos >= text.size()) cursor.fail("unterminated string", Span{start, text.size()});
         const auto c = static_cast<unsigned char>(text[pos]);
-        if (is_plain(c) && c != quote && c != '\\') {
-            ++pos;
-        } else if (c == static_cast<unsigned char>(quote)) {
+        if (c == static_cast<unsigned char>(quote)) {
             std::size_t quotes = 1;
             while (pos + quotes < text.size() && text[pos + quotes] == quote) ++quotes;
             if (quotes < 3) {
