@@ -1,12 +1,12 @@
 #include "rules/entry_rules.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "data/read_limited.hpp"
 #include "rules/last_url_segment.hpp"
 #include "rules/licence_expression.hpp"
 #include "rules/licence_file_name.hpp"
-#include "rules/locale_tag.hpp"
 #include "rules/pack_file_name.hpp"
 #include "rules/pinned_url.hpp"
 #include "text/ascii.hpp"
@@ -26,6 +26,25 @@ bool is_sha256_hex(std::string_view digest) {
                return text::is_hex_digit(c) && text::to_ascii_lower(c) == c;
            });
 }
+
+// The files of one locale's pack seen so far: the locale and, for a licence entry, the last segment
+// of its URL (its pack file is "LICENCES/{segment}"), for any other entry its kind name. Views into
+// the entries, which outlive the register.
+struct PackFileKey {
+    std::string_view locale;
+    bool licence;
+    std::string_view name;
+    friend bool operator==(const PackFileKey&, const PackFileKey&) = default;
+};
+
+struct PackFileKeyHash {
+    std::size_t operator()(const PackFileKey& key) const {
+        const std::hash<std::string_view> hash;
+        return hash(key.locale) * 31 + hash(key.name) * 2 + key.licence;
+    }
+};
+
+using DuplicateRegister = std::unordered_set<PackFileKey, PackFileKeyHash>;
 
 bool is_english(std::string_view locale) { return locale == "en" || locale.starts_with("en-"); }
 
@@ -47,7 +66,7 @@ private:
     std::string label_;
 };
 
-void append_licence_line(const Entry& entry, LicenceMemo& memo, EntryLines& lines) {
+void append_licence_line(const Entry& entry, RuleMemo& memo, EntryLines& lines) {
     if (text::is_blank(entry.licence)) {
         lines.add("no licence");
         return;
@@ -68,18 +87,11 @@ void append_licence_line(const Entry& entry, LicenceMemo& memo, EntryLines& line
     }
 }
 
-}  // namespace
-
-std::string entry_label(std::size_t position, const Entry& entry) {
-    return "file " + std::to_string(position) + " (" + entry.locale + " " +
-           std::string(kind_name(entry.kind)) + ")";
-}
-
-void append_entry_lines(std::size_t position, const Entry& entry, DuplicateRegister& seen, LicenceMemo& memo,
-                        CheckMessages& out) {
+void append_lines(std::size_t position, const Entry& entry, DuplicateRegister& seen, RuleMemo& memo,
+                  CheckMessages& out) {
     EntryLines lines(position, entry, out);
 
-    if (auto message = check_locale_tag(entry.locale)) lines.add(*message);
+    if (const auto& message = memo.locale_tag_message(entry.locale)) lines.add(*message);
     if (is_english(entry.locale)) lines.add("English is embedded, not a pack");
     if (!is_full_commit(entry.commit)) lines.add("commit must be a full 40-digit sha");
     if (auto message = check_pinned_url(entry.url, entry.commit)) lines.add(*message);
@@ -89,22 +101,32 @@ void append_entry_lines(std::size_t position, const Entry& entry, DuplicateRegis
     }
     append_licence_line(entry, memo, lines);
 
-    std::string key =
-        entry.kind == Kind::Licence ? pack_file_name(entry) : std::string(kind_name(entry.kind));
-    if (!seen.emplace(entry.locale, key).second) lines.add("duplicate " + key + " for " + entry.locale);
+    const bool licence = entry.kind == Kind::Licence;
+    if (!seen.insert({entry.locale, licence, licence ? last_url_segment(entry.url) : kind_name(entry.kind)}).second) {
+        const std::string key = licence ? pack_file_name(entry) : std::string(kind_name(entry.kind));
+        lines.add("duplicate " + key + " for " + entry.locale);
+    }
 
-    if (entry.kind == Kind::Licence && !licence_file_name_ok(last_url_segment(entry.url))) {
+    if (licence && !licence_file_name_ok(last_url_segment(entry.url))) {
         lines.add("licence file name must be [A-Za-z0-9._-], not starting with '.'");
     }
 }
 
-void append_entry_lines(const std::vector<Entry>& entries, LicenceMemo& memo, CheckMessages& out) {
+}  // namespace
+
+std::string entry_label(std::size_t position, const Entry& entry) {
+    return "file " + std::to_string(position) + " (" + entry.locale + " " +
+           std::string(kind_name(entry.kind)) + ")";
+}
+
+void append_entry_lines(const std::vector<Entry>& entries, RuleMemo& memo, CheckMessages& out) {
     DuplicateRegister seen;
-    for (std::size_t i = 0; i < entries.size(); ++i) append_entry_lines(i + 1, entries[i], seen, memo, out);
+    seen.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) append_lines(i + 1, entries[i], seen, memo, out);
 }
 
 void append_entry_lines(const std::vector<Entry>& entries, CheckMessages& out) {
-    LicenceMemo memo;
+    RuleMemo memo;
     append_entry_lines(entries, memo, out);
 }
 

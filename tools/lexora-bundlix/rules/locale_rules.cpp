@@ -25,7 +25,7 @@ struct LocaleFacts {
     std::set<std::string_view> licence_entry_names;  // last URL segments of the locale's licence entries
 };
 
-LocaleFacts gather_facts(std::span<const Entry* const> entries, LicenceMemo& memo) {
+LocaleFacts gather_facts(std::span<const Entry* const> entries, RuleMemo& memo) {
     LocaleFacts facts;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = *entries[i];
@@ -88,13 +88,13 @@ void append_locale_lines(std::string_view locale, const std::vector<Entry>& entr
     for (const Entry& entry : entries) {
         if (entry.locale == locale) own.push_back(&entry);
     }
-    LicenceMemo memo;
+    RuleMemo memo;
     append_locale_lines(locale, own, checks, licences, memo, out);
 }
 
 void append_locale_lines(std::string_view locale, std::span<const Entry* const> entries,
                          const std::map<std::string, Checks>& checks,
-                         const std::map<std::string, std::string>& licences, LicenceMemo& memo,
+                         const std::map<std::string, std::string>& licences, RuleMemo& memo,
                          CheckMessages& out) {
     const std::string p(locale);
     const LocaleFacts facts = gather_facts(entries, memo);

@@ -10,7 +10,7 @@
 
 #include "data/records.hpp"
 #include "rules/check_messages.hpp"
-#include "rules/licence_memo.hpp"
+#include "rules/rule_memo.hpp"
 
 namespace lexora {
 
@@ -22,7 +22,7 @@ const Checks* checks_record_of(const std::map<std::string, Checks>& checks, std:
 // manifest order.
 void append_locale_lines(std::string_view locale, std::span<const Entry* const> entries,
                          const std::map<std::string, Checks>& checks,
-                         const std::map<std::string, std::string>& licences, LicenceMemo& memo,
+                         const std::map<std::string, std::string>& licences, RuleMemo& memo,
                          CheckMessages& out);
 
 // The same over the entries of the whole manifest whose locale is `locale`.

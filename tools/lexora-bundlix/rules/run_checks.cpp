@@ -2,7 +2,7 @@
 
 #include "rules/directory_rules.hpp"
 #include "rules/entry_rules.hpp"
-#include "rules/licence_memo.hpp"
+#include "rules/rule_memo.hpp"
 #include "rules/locale_groups.hpp"
 #include "rules/locale_rules.hpp"
 
@@ -11,7 +11,7 @@ namespace lexora {
 CheckMessages run_checks(const std::vector<Entry>& entries, const std::map<std::string, Checks>& checks,
                          const std::map<std::string, std::string>& licences) {
     CheckMessages out;
-    LicenceMemo memo;
+    RuleMemo memo;
     append_entry_lines(entries, memo, out);
 
     // The locale rules see only the locale's own entries, so the whole run stays linear in the manifest.

@@ -1,5 +1,8 @@
 #include "text/white_space.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/utf8.hpp"
 
 namespace lexora::text {
@@ -44,6 +47,17 @@ bool is_blank(std::string_view s) { return trim(s).empty(); }
 bool has_white_space(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
+        // Eight bytes at a time while all are ASCII above the space: every White_Space character
+        // starts with a byte of at most 0x20 or from 0x80 up.
+        std::uint64_t word;
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        if (pos + sizeof word <= s.size() &&
+            (std::memcpy(&word, s.data() + pos, sizeof word),
+             (((word - ones * 0x21) & ~word & highs) | (word & highs)) == 0)) {
+            pos += sizeof word;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(s[pos]);
         if (byte < 0x80) {
             if (is_white_space(byte)) return true;

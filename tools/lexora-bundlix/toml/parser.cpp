@@ -217,8 +217,10 @@ private:
         switch (c) {
             case '"':
             case '\'': {
-                std::string s = detail::read_string(cursor_);
-                tree_.value_at(container, position) = Value{std::move(s), Span{start, cursor_.pos()}};
+                // An entry's value starts as an empty string: the text goes straight in.
+                Value& value = tree_.value_at(container, position);
+                std::get<std::string>(value.data) = detail::read_string(cursor_);
+                value.span = Span{start, cursor_.pos()};
                 return;
             }
             case '[': tree_.set_child(container, position, read_array(depth)); return;

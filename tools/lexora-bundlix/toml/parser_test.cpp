@@ -305,6 +305,43 @@ TEST(TomlParser, DecodesEveryStringForm) {
     }
 }
 
+TEST(TomlParser, FindsEveryStringBoundaryWhereverItFalls) {
+    // Plain runs are scanned several bytes at a time: put each byte that ends a run at every offset.
+    for (std::size_t offset = 0; offset < 20; ++offset) {
+        const std::string run(offset, 'x');
+        SCOPED_TRACE(offset);
+        const struct {
+            std::string literal;
+            std::string decoded;
+        } good[] = {
+            {'"' + run + '"', run},
+            {'"' + run + "\\\"" + run + '"', run + '"' + run},
+            {'"' + run + "\\t\\u00e9" + run + '"', run + "\t\xC3\xA9" + run},
+            {'"' + run + "\xC3\xA9\t" + run + '"', run + "\xC3\xA9\t" + run},
+            {"'" + run + "\\\"" + run + "'", run + "\\\"" + run},
+            {"\"\"\"" + run + "\"" + run + "\"\"\"", run + '"' + run},
+            {"'''" + run + "\\" + run + "'''", run + "\\" + run},
+        };
+        for (const auto& c : good) {
+            const auto root = toml::parse("s = " + c.literal + "\n");
+            ASSERT_TRUE(root.has_value()) << c.literal << ": " << root.error().message;
+            EXPECT_EQ(*root->table()->find("s")->value.string(), c.decoded) << c.literal;
+        }
+        for (const char bad : {'\x01', '\x1F', '\x7F', '\n'}) {
+            for (const char quote : {'"', '\''}) {
+                const std::string doc = std::string("s = ") + quote + run + bad + run + quote + "\n";
+                const auto root = toml::parse(doc);
+                ASSERT_FALSE(root.has_value()) << doc;
+                EXPECT_EQ(root.error().span->start, bad == '\n' ? 4 : 5 + offset) << doc;
+            }
+        }
+        const auto invalid = toml::parse("s = \"" + run + "\xFF" + run + "\"\n");
+        ASSERT_FALSE(invalid.has_value());
+        EXPECT_EQ(invalid.error().message, "invalid UTF-8");
+        EXPECT_EQ(invalid.error().span->start, 5 + offset);
+    }
+}
+
 TEST(TomlParser, ReadsDateTimes) {
     using Kind = toml::DateTime::Kind;
     const struct {

@@ -95,21 +95,31 @@ void TreeBuilder::rebuild_index(Node& table) {
 Value TreeBuilder::finish() { return build(root); }
 
 // Sorts the positions, which is cheap, then moves each entry once along the cycles of the order.
+// Tables of one array tend to have the same keys in the same order: the previous table's order is
+// tried first.
 void TreeBuilder::sort_by_key(std::vector<TableEntry>& entries) {
-    // Byte order; keys mostly differ in their first byte, which is compared without a call.
-    const auto by_key = [&entries](std::uint32_t a, std::uint32_t b) {
-        const std::string& x = entries[a].key;
-        const std::string& y = entries[b].key;
-        if (!x.empty() && !y.empty() && x[0] != y[0]) {
-            return static_cast<unsigned char>(x[0]) < static_cast<unsigned char>(y[0]);
-        }
-        return x < y;
-    };
-    order_.resize(entries.size());
-    std::iota(order_.begin(), order_.end(), 0u);
-    if (std::is_sorted(order_.begin(), order_.end(), by_key)) return;
-    std::sort(order_.begin(), order_.end(), by_key);
-    // order_[i] is the position whose entry belongs at i.
+    const bool as_before =
+        entries.size() == sorted_keys_.size() &&
+        std::equal(entries.begin(), entries.end(), sorted_keys_.begin(),
+                   [](const TableEntry& entry, const std::string& key) { return entry.key == key; });
+    if (!as_before) {
+        // Byte order; keys mostly differ in their first byte, which is compared without a call.
+        const auto by_key = [&entries](std::uint32_t a, std::uint32_t b) {
+            const std::string& x = entries[a].key;
+            const std::string& y = entries[b].key;
+            if (!x.empty() && !y.empty() && x[0] != y[0]) {
+                return static_cast<unsigned char>(x[0]) < static_cast<unsigned char>(y[0]);
+            }
+            return x < y;
+        };
+        sorted_order_.resize(entries.size());
+        std::iota(sorted_order_.begin(), sorted_order_.end(), 0u);
+        std::sort(sorted_order_.begin(), sorted_order_.end(), by_key);
+        sorted_keys_.clear();
+        for (const TableEntry& entry : entries) sorted_keys_.push_back(entry.key);
+    }
+    // sorted_order_[i] is the position whose entry belongs at i.
+    order_ = sorted_order_;
     for (std::uint32_t start = 0; start < order_.size(); ++start) {
         if (order_[start] == start) continue;
         TableEntry held = std::move(entries[start]);

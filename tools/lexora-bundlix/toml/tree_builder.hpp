@@ -79,7 +79,10 @@ private:
     void sort_by_key(std::vector<TableEntry>& entries);
 
     std::deque<Node> nodes_;  // a deque, so that references to nodes survive new nodes
-    std::vector<std::uint32_t> order_;  // sorting scratch, reused
+    // The keys of the table sorted last, in document order, and the order that sorted them.
+    std::vector<std::string> sorted_keys_;
+    std::vector<std::uint32_t> sorted_order_;
+    std::vector<std::uint32_t> order_;  // scratch
 };
 
 }  // namespace lexora::toml::detail

@@ -1,8 +1,9 @@
 #pragma once
-// The class and ids of licence expressions, each distinct expression worked out once: a manifest
-// names the same few expressions over and over.
+// What the rules work out from texts that repeat across entries (licence expressions, locale
+// tags), each distinct text once per run: a manifest names the same few over and over.
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,11 +13,12 @@
 
 namespace lexora {
 
-class LicenceMemo {
+class RuleMemo {
 public:
-    // As licence_class and licence_ids. A reference stays valid as long as the memo.
+    // As licence_class, licence_ids and check_locale_tag. A reference stays valid as long as the memo.
     const std::expected<Class, std::string>& class_of(std::string_view expression);
     const std::expected<IdSet, std::string>& ids_of(std::string_view expression);
+    const std::optional<std::string>& locale_tag_message(std::string_view locale);
 
 private:
     struct Hash {
@@ -28,6 +30,7 @@ private:
 
     Map<std::expected<Class, std::string>> classes_;
     Map<std::expected<IdSet, std::string>> ids_;
+    Map<std::optional<std::string>> locale_tags_;
 };
 
 }  // namespace lexora
