@@ -1,5 +1,6 @@
 #include "data/document_reader.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -28,9 +29,9 @@ std::expected<Record, DocumentError> read_root(toml::Value&& root, std::string_v
     return record;
 }
 
-template <class Record, class Read>
-std::expected<Record, DocumentError> parse_document(std::string_view text, Read read) {
-    auto root = toml::parse(text);
+template <class Record, class Parse, class Read>
+std::expected<Record, DocumentError> parse_document(std::string_view text, Parse parse, Read read) {
+    auto root = parse(text);
     if (!root) {
         return std::unexpected(
             DocumentError{std::move(root.error().message), root.error().span, std::string(text)});
@@ -59,11 +60,28 @@ std::expected<Checks, DocumentError> read_checks(toml::Value&& root) {
 std::expected<Checks, DocumentError> read_checks(const toml::Value& root) { return read_checks(toml::Value(root)); }
 
 std::expected<Manifest, DocumentError> parse_manifest(std::string_view text) {
-    return parse_document<Manifest>(text, [](toml::Value&& root) { return read_manifest(std::move(root)); });
+    // The [[file]] tables are bound as they are read: the tree of the whole manifest is never held.
+    // Room for as many entries as "[[file]]" is written, but never more than one per 64 bytes of text
+    // (no entry is that short), so that the list does not grow by copying.
+    FileEntrySink file;
+    std::size_t headers = 0;
+    for (std::size_t at = text.find("[[file]]"); at != std::string_view::npos; at = text.find("[[file]]", at + 8)) {
+        ++headers;
+    }
+    file.entries.reserve(std::min(headers, text.size() / 64));
+    return parse_document<Manifest>(
+        text, [&file](std::string_view whole) { return toml::parse(whole, file); },
+        [&file](toml::Value&& root) {
+            return read_root<Manifest>(std::move(root), "struct Manifest", [&file](toml::Table&& table) {
+                return visit_manifest_table(std::move(table), std::move(file));
+            });
+        });
 }
 
 std::expected<Checks, DocumentError> parse_checks(std::string_view text) {
-    return parse_document<Checks>(text, [](toml::Value&& root) { return read_checks(std::move(root)); });
+    return parse_document<Checks>(
+        text, [](std::string_view whole) { return toml::parse(whole); },
+        [](toml::Value&& root) { return read_checks(std::move(root)); });
 }
 
 }  // namespace lexora

@@ -124,13 +124,34 @@ Result<std::vector<std::string>> read_text_list(toml::Value& value) {
     return list;
 }
 
-// Rule F.
-Result<std::vector<Entry>> read_file_list(toml::Value& value) {
+// Rule F. The elements of an array of tables may have been bound already, as it was read.
+Result<std::vector<Entry>> read_file_list(toml::Value& value, FileEntrySink* bound) {
     auto* array = std::get_if<toml::Array>(&value.data);
     if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
-    auto list = read_entry_list(std::move(*array));
+    Result<std::vector<Entry>> list = [&]() -> Result<std::vector<Entry>> {
+        if (!bound || !array->of_tables) return read_entry_list(std::move(*array));
+        if (bound->error) return std::unexpected(std::move(*bound->error));
+        return std::move(bound->entries);
+    }();
     if (!list) return std::unexpected(placed(std::move(list.error()), value.span));
     return list;
+}
+
+Result<Manifest> visit_manifest(toml::Table&& table, FileEntrySink* bound) {
+    Manifest manifest;
+    for (auto& entry : table.entries) {
+        const auto field = manifest_field_index(entry.key);
+        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
+        switch (*field) {
+            case ManifestField::File: {
+                auto list = read_file_list(entry.value, bound);
+                if (!list) return std::unexpected(std::move(list.error()));
+                manifest.file = std::move(*list);
+                break;
+            }
+        }
+    }
+    return manifest;
 }
 
 // The kind of a value as rule E2 names it when an empty table was expected.
@@ -333,20 +354,22 @@ std::expected<Manifest, DocumentError> visit_manifest_table(const toml::Table& t
 }
 
 std::expected<Manifest, DocumentError> visit_manifest_table(toml::Table&& table) {
-    Manifest manifest;
-    for (auto& entry : table.entries) {
-        const auto field = manifest_field_index(entry.key);
-        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
-        switch (*field) {
-            case ManifestField::File: {
-                auto list = read_file_list(entry.value);
-                if (!list) return std::unexpected(std::move(list.error()));
-                manifest.file = std::move(*list);
-                break;
-            }
-        }
-    }
-    return manifest;
+    return visit_manifest(std::move(table), nullptr);
+}
+
+std::expected<Manifest, DocumentError> visit_manifest_table(toml::Table&& table, FileEntrySink&& file) {
+    return visit_manifest(std::move(table), &file);
+}
+
+bool FileEntrySink::takes(std::string_view array_key) const {
+    return array_key == manifest_fields[static_cast<std::size_t>(ManifestField::File)];
+}
+
+void FileEntrySink::take(toml::Value&& element) {
+    if (error) return;
+    auto entry = read_entry(std::move(element));
+    if (entry) entries.push_back(std::move(*entry));
+    else error = std::move(entry.error());
 }
 
 std::expected<Entry, DocumentError> visit_entry_table(const toml::Table& table) {

@@ -13,6 +13,7 @@
 
 #include "data/document_error.hpp"
 #include "data/records.hpp"
+#include "toml/parser.hpp"
 #include "toml/value.hpp"
 
 namespace lexora {
@@ -25,6 +26,21 @@ std::expected<Entry, DocumentError> visit_entry_table(toml::Table&& table);
 std::expected<Entry, DocumentError> visit_entry_table(const toml::Table& table);
 std::expected<Checks, DocumentError> visit_checks_table(toml::Table&& table);
 std::expected<Checks, DocumentError> visit_checks_table(const toml::Table& table);
+
+// Binds the elements of a `file` array of tables ([[file]] headers) while the document is read,
+// each as soon as it is complete, so that the tree of the whole array is never held: the entries
+// in order, up to the first element that fails.
+class FileEntrySink final : public toml::ElementSink {
+public:
+    bool takes(std::string_view array_key) const override;
+    void take(toml::Value&& element) override;
+
+    std::vector<Entry> entries;
+    std::optional<DocumentError> error;  // of the first element that failed; later ones are dropped
+};
+
+// As visit_manifest_table, with the elements of a `file` array of tables bound by the sink.
+std::expected<Manifest, DocumentError> visit_manifest_table(toml::Table&& table, FileEntrySink&& file);
 
 // The elements of the `file` array, in order, each by read_entry.
 std::expected<std::vector<Entry>, DocumentError> read_entry_list(toml::Array&& array);

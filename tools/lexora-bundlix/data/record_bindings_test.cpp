@@ -8,6 +8,7 @@
 
 #include "data/document_error_display.hpp"
 #include "data/document_reader.hpp"
+#include "toml/parser.hpp"
 
 namespace {
 
@@ -424,6 +425,54 @@ TEST(DocumentReading, LocatedDisplaysOfBindingErrors) {
         const auto manifest = lexora::parse_manifest(c.document);
         ASSERT_FALSE(manifest.has_value()) << c.document;
         EXPECT_EQ(lexora::format_document_error(manifest.error()), c.display);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using lexora::DocumentError;
+using lexora::Manifest;
+
+// The manifest's [[file]] tables are bound while the text is read; the result must be what binding
+// the whole tree afterwards gives, error for error.
+TEST(ManifestBinding, BindingWhileReadingGivesWhatBindingTheWholeTreeGives) {
+    const std::string good = entry_table();
+    const std::string second = entry_table({{"locale", "\"fr\""}, {"name", "\"Français\""}});
+    const std::string documents[] = {
+        good + second + good,
+        good + "[file.sub]\nx = 1\n" + second,
+        good + "[other]\nx = 1\n[file.extra]\ny = 2\n",
+        good + "[[other]]\n[[file]]\n" + entry_pairs({}, "\n") + "\n",
+        good + entry_table({{"size", "-1"}}) + entry_table({{"url", "1"}}),
+        good + second + "zzz = 1\n",
+        "aaa = 1\n" + good + entry_table({{"url", "1"}}),
+        "zzz = 1\n" + good + entry_table({{"url", "1"}}),
+        good + "[[file.inner]]\nx = 1\n" + second,
+        good + second + "[[file]]\nlocale = \n",
+        good + "[file]\n",
+        "file = [" + inline_entry() + "]\n" + "[[file]]\n",
+        "[[file]]\n",
+        "",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE("document:\n" + document);
+        const auto streamed = lexora::parse_manifest(document);
+        const auto root = lexora::toml::parse(document);
+        const auto whole = root ? lexora::read_manifest(*root)
+                                : std::expected<Manifest, DocumentError>(std::unexpected(DocumentError{
+                                      root.error().message, root.error().span, document}));
+        ASSERT_EQ(streamed.has_value(), whole.has_value());
+        if (!whole) {
+            EXPECT_EQ(streamed.error().message, whole.error().message);
+            EXPECT_EQ(streamed.error().span, whole.error().span);
+            continue;
+        }
+        ASSERT_EQ(streamed->file.size(), whole->file.size());
+        for (std::size_t i = 0; i < whole->file.size(); ++i) {
+            EXPECT_TRUE(same_entry(streamed->file[i], whole->file[i])) << i;
+        }
     }
 }
 

@@ -32,7 +32,8 @@ struct KeySegment {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : cursor_(text, text.starts_with("\xEF\xBB\xBF") ? 3 : 0) {}
+    Parser(std::string_view text, ElementSink* sink)
+        : cursor_(text, text.starts_with("\xEF\xBB\xBF") ? 3 : 0), sink_(sink) {}
 
     Value run() {
         NodeId table = TreeBuilder::root;
@@ -52,6 +53,8 @@ public:
                 end_of_line();
             }
         }
+        // The last element of each array whose elements are taken is complete now.
+        for (const NodeId list : taken_arrays_) hand_over_last_element(list);
         return tree_.finish();
     }
 
@@ -193,17 +196,23 @@ private:
             const std::size_t depth = tree_.node(table).depth + 1;
             list = add_node(true, Table::Origin::Implicit, depth, span);
             tree_.node(list).of_tables = true;
+            if (table == TreeBuilder::root && sink_ && sink_->takes(last.name())) {
+                tree_.node(list).taken = true;
+                taken_arrays_.push_back(list);
+            }
             tree_.set_child(table, tree_.add_entry(table, last.take(), last.span), list);
         } else {
             if (found.node == detail::no_node || !tree_.node(found.node).of_tables) duplicate(last);
             list = found.node;
         }
-        const NodeId element = add_node(false, Table::Origin::Header, tree_.node(list).depth + 1, span);
         const detail::Node& elements = tree_.node(list);
         // Elements tend to look alike: make room for as many entries as the previous one has.
-        if (!elements.children.empty()) {
-            tree_.node(element).entries.reserve(tree_.node(elements.children.back().node).entries.size());
-        }
+        const std::size_t previous_size =
+            elements.children.empty() ? 0 : tree_.node(elements.children.back().node).entries.size();
+        // A new element completes the one before it.
+        if (elements.taken) hand_over_last_element(list);
+        const NodeId element = add_node(false, Table::Origin::Header, tree_.node(list).depth + 1, span);
+        tree_.node(element).entries.reserve(previous_size);
         tree_.set_child(list, tree_.add_item(list), element);
         return element;
     }
@@ -292,19 +301,35 @@ private:
         return table;
     }
 
+    // Gives the sink the last element of an array whose elements it takes.
+    void hand_over_last_element(NodeId list) {
+        const detail::Node& elements = tree_.node(list);
+        if (!elements.children.empty()) sink_->take(tree_.build(elements.children.back().node));
+    }
+
     Cursor cursor_;
+    ElementSink* sink_;
+    std::vector<NodeId> taken_arrays_;
     TreeBuilder tree_;
     std::vector<KeySegment> keys_;
 };
 
 }  // namespace
 
-std::expected<Value, ParseError> parse(std::string_view text) {
+namespace {
+
+std::expected<Value, ParseError> parse_with(std::string_view text, ElementSink* sink) {
     try {
-        return Parser(text).run();
+        return Parser(text, sink).run();
     } catch (detail::Failure& failure) {
         return std::unexpected(ParseError{std::move(failure.message), failure.span});
     }
 }
+
+}  // namespace
+
+std::expected<Value, ParseError> parse(std::string_view text) { return parse_with(text, nullptr); }
+
+std::expected<Value, ParseError> parse(std::string_view text, ElementSink& sink) { return parse_with(text, &sink); }
 
 }  // namespace lexora::toml

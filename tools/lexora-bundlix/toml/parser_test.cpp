@@ -202,6 +202,39 @@ TEST(TomlParser, BigTablesFindEveryKeyAndRefuseRepeats) {
 
 // --- Scalars ------------------------------------------------------------------
 
+TEST(TomlParser, HandsOverEachElementOfARootArrayOfTablesOnceItIsComplete) {
+    struct Sink : toml::ElementSink {
+        bool takes(std::string_view key) const override { return key == "a"; }
+        void take(toml::Value&& element) override { taken.push_back(std::move(element)); }
+        std::vector<toml::Value> taken;
+    } sink;
+    const std::string doc =
+        "[[a]]\nx = 1\n[[b]]\ny = 2\n[a.sub]\nz = 3\n[[a]]\nx = 4\n[[c.a]]\n[[a]]\n[a.sub]\n[[a.sub.deep]]\n";
+    const auto root = toml::parse(doc, sink);
+    ASSERT_TRUE(root.has_value()) << root.error().message;
+    // Each element whole, with what later headers added to it, in document order.
+    ASSERT_EQ(sink.taken.size(), 3u);
+    EXPECT_EQ(at(sink.taken[0], {"x"}).value->integer()->digits, "1");
+    EXPECT_EQ(at(sink.taken[0], {"sub", "z"}).value->integer()->digits, "3");
+    EXPECT_EQ(at(sink.taken[1], {"x"}).value->integer()->digits, "4");
+    EXPECT_EQ(at(sink.taken[2], {"sub", "deep", 0uz}).value->table()->entries.size(), 0u);
+    EXPECT_EQ(sink.taken[2].span, (Span{doc.rfind("[[a]]"), doc.rfind("[[a]]") + 5}));
+    // What stays in the tree: an empty table of the same span for each element; other arrays whole.
+    const toml::Array& a = *at(*root, {"a"}).value->array();
+    ASSERT_EQ(a.items.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(a.items[i].table()->entries.empty());
+        EXPECT_EQ(a.items[i].span, sink.taken[i].span);
+    }
+    EXPECT_EQ(at(*root, {"b", 0uz, "y"}).value->integer()->digits, "2");
+    EXPECT_NE(at(*root, {"c", "a", 0uz}).value, nullptr);
+
+    // Elements complete before a later fault are handed over all the same; the result is the fault.
+    Sink again;
+    EXPECT_FALSE(toml::parse("[[a]]\nx = 1\n[[a]]\nx = \n", again).has_value());
+    EXPECT_EQ(again.taken.size(), 1u);
+}
+
 TEST(TomlParser, KeepsIntegersAsWritten) {
     const struct {
         const char* literal;

@@ -28,6 +28,7 @@ struct Node {
     Table::Origin origin = Table::Origin::Implicit;
     bool dotted = false;     // an implicit table made by a dotted key: more dotted keys may extend it
     bool of_tables = false;  // an array made by [[...]] headers: more such headers may extend it
+    bool taken = false;      // an array of tables whose elements are handed over as they complete
     std::size_t depth = 0;   // 0 for the root
     Span span;
     std::vector<TableEntry> entries;  // a table's, in document order
@@ -72,8 +73,10 @@ public:
     // The root table as a value. The builder is spent afterwards.
     Value finish();
 
-private:
+    // A table or an array as a value, built now: the node is left as an empty table or array.
     Value build(NodeId id);
+
+private:
     void index_entry(Node& table, std::uint32_t position);
     void rebuild_index(Node& table);
     void sort_by_key(std::vector<TableEntry>& entries);
