@@ -119,6 +119,16 @@ inline std::optional<std::uintmax_t> copy_upstream_files(const std::string& cach
     return total;
 }
 
+// Distinct three-letter language subtags ("aaa", "aab", ...), for up to 17,576 locales.
+inline std::string locale_name(int index) {
+    std::string name = "aaa";
+    for (int pos = 2; pos >= 0; --pos) {
+        name[static_cast<std::size_t>(pos)] = static_cast<char>('a' + index % 26);
+        index /= 26;
+    }
+    return name;
+}
+
 inline double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
 
 // Runs `a` and `b` in turn, `rounds` times each after one warm-up of both, and prints the medians

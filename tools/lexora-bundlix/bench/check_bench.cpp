@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_support.hpp"
 #include "data/records.hpp"
 #include "rules/raw_file_prefix.hpp"
 #include "rules/run_checks.hpp"
@@ -16,16 +17,6 @@ namespace {
 using namespace lexora;
 
 constexpr int entries_per_locale = 10;
-
-// Distinct three-letter language subtags ("aaa", "aab", ...), for up to 17,576 locales.
-std::string locale_name(int index) {
-    std::string name = "aaa";
-    for (int pos = 2; pos >= 0; --pos) {
-        name[static_cast<std::size_t>(pos)] = static_cast<char>('a' + index % 26);
-        index /= 26;
-    }
-    return name;
-}
 
 Entry make_entry(const std::string& locale, Kind kind, const std::string& file) {
     static const std::string commit = "0123456789abcdef0123456789abcdef01234567";
@@ -46,7 +37,7 @@ LanguageData sound_tree(int locales) {
     data.licences["MPL-2.0"] = "Mozilla Public License Version 2.0\n";
     data.licences["LGPL-3.0-or-later"] = "GNU Lesser General Public License\n";
     for (int i = 0; i < locales; ++i) {
-        const std::string locale = locale_name(i);
+        const std::string locale = bench::locale_name(i);
         Entry aff = make_entry(locale, Kind::SpellingAff, locale + ".aff");
         aff.name = "Language " + locale;
         data.manifest.file.push_back(std::move(aff));

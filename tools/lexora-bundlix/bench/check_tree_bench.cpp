@@ -24,16 +24,6 @@ namespace {
 
 constexpr int entries_per_locale = 10;
 
-// Distinct three-letter language subtags ("aaa", "aab", ...), for up to 17,576 locales.
-std::string locale_name(int index) {
-    std::string name = "aaa";
-    for (int pos = 2; pos >= 0; --pos) {
-        name[static_cast<std::size_t>(pos)] = static_cast<char>('a' + index % 26);
-        index /= 26;
-    }
-    return name;
-}
-
 void append_entry(std::string& doc, const std::string& locale, const char* kind, const std::string& file,
                   bool named) {
     static const std::string commit = "0123456789abcdef0123456789abcdef01234567";
@@ -61,7 +51,7 @@ std::uintmax_t write_tree(const fs::path& data, int locales, int empty_licence_t
     fs::create_directories(data / "licences");
     std::string doc = "# A generated tree.\n\n";
     for (int i = 0; i < locales; ++i) {
-        const std::string locale = locale_name(i);
+        const std::string locale = bench::locale_name(i);
         append_entry(doc, locale, "spelling-aff", locale + ".aff", true);
         append_entry(doc, locale, "spelling-dic", locale + ".dic", false);
         append_entry(doc, locale, "hyphenation", "hyph_" + locale + ".dic", false);
