@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,26 +35,25 @@ struct CommandRun {
     long peak_bytes = 0;   // its peak resident memory
 };
 
-// Runs the command (no shell) with standard output going to `stdout_path` and standard input read
-// from `stdin_path`. Its peak memory also counts what this process held when it forked.
+// Runs the command (no shell) with standard output going to `stdout_path`, standard input read from
+// `stdin_path` and standard error discarded. It is spawned without copying this process's memory
+// map, so its start costs the same however much this process holds; its peak memory, though, also
+// counts this process's own peak.
 inline CommandRun run_command(const std::vector<std::string>& argv, const std::string& stdout_path = "/dev/null",
                               const std::string& stdin_path = "/dev/null") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int out = ::open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) ::dup2(out, 1);
-        const int in = ::open(stdin_path.c_str(), O_RDONLY);
-        if (in >= 0) ::dup2(in, 0);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) ::dup2(null, 2);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error(argv[0] + std::string(" could not be started"));
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);

@@ -1,6 +1,7 @@
 // `lexora-bundlix check` as a whole process (load and every rule) on generated trees written to disk:
 // - a sound tree of 20,000 entries in 2,000 locales, side by side with the bare parse of the same
-//   manifest by toml++, a widely used C++ TOML library (when it is installed: bench/run.sh installs it);
+//   manifest by toml++, a widely used C++ TOML library (when it is installed: bench/run.sh installs it),
+//   timed around its parse call alone in a fresh process of its own (bench/tomlpp_parse.cpp);
 // - the same tree twice as big, whose time should be at most twice the first;
 // - a tree of 200 entries with 20,000 empty licence texts, for the time and peak memory of loading
 //   many small files.
@@ -13,9 +14,6 @@
 
 #include "bench/bench_support.hpp"
 
-#ifdef LEXORA_HAVE_TOMLPLUSPLUS
-#include <toml++/toml.h>
-#endif
 
 namespace fs = std::filesystem;
 using namespace lexora;
@@ -119,8 +117,7 @@ int main() {
         Trees trees(data);
         fs::remove_all(data);
 
-        // First, while this process is still small (a child's peak memory counts what it was
-        // forked from).
+        // First, while this process is still small (a child's peak memory counts this process's).
         const fs::path texts = trees.write("texts", 20, 20'000, nullptr);
         std::vector<double> times;
         long peak = 0;
@@ -140,16 +137,19 @@ int main() {
         const fs::path large = trees.write("large", 4000, 0, nullptr);
         std::printf("sound tree: 20,000 entries in 2,000 locales, manifest of %.1f MiB\n",
                     bench::mib(static_cast<double>(manifest_bytes)));
-#ifdef LEXORA_HAVE_TOMLPLUSPLUS
+#ifdef LEXORA_TOMLPP_PARSE
         const std::string manifest = (small / "manifest.toml").string();
+        const std::string seconds_file = (workspace / "tomlpp-seconds").string();
         bench::compare(
             "check of the sound tree against toml++ parsing its manifest", "lexora-bundlix check (whole process)",
-            [&] { return trees.with(small, [] { return time_check(0); }); }, "toml::parse_file (in this process)",
+            [&] { return trees.with(small, [] { return time_check(0); }); },
+            "toml::parse_file (the call alone, in a fresh process)",
             [&] {
-                return bench::time_work([&] {
-                    const toml::table table = toml::parse_file(manifest);
-                    if (!table.contains("file")) throw std::runtime_error("toml++ read no file array");
-                });
+                bench::time_command({LEXORA_TOMLPP_PARSE, manifest}, seconds_file);
+                std::ifstream in(seconds_file);
+                bench::Seconds seconds = 0;
+                if (!(in >> seconds)) throw std::runtime_error("tomlpp_parse gave no time");
+                return seconds;
             },
             11, 0.35);
 #else

@@ -17,7 +17,7 @@ std::string block(const std::string& message) { return "lexora-bundlix: " + mess
 TEST(Load, ManifestFailuresNameTheFileAlone) {
     e2e::Workspace ws;
     ws.remove("manifest.toml");
-    ws.remove("checks");  // not looked at
+    ws.remove("checks");  // fails too, but the manifest counts first
     auto r = e2e::run({"check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

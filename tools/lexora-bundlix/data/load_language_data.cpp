@@ -1,5 +1,6 @@
 #include "data/load_language_data.hpp"
 
+#include <future>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -74,14 +75,23 @@ std::expected<std::map<std::string, std::string>, std::string> read_licence_text
 
 std::expected<LanguageData, std::string> load_language_data() {
     const std::string root = data_root();
+    // The two directories are read on a second thread while the manifest is read and bound: the
+    // load takes about as long as the longer of the two. Failures still count in the order
+    // manifest.toml, checks/, licences/.
+    auto directories = std::async(std::launch::async, [&root] {
+        auto checks = read_checks_dir(os::join_path(root, "checks"));
+        auto licences = checks ? read_licence_texts(os::join_path(root, "licences"))
+                               : std::map<std::string, std::string>{};
+        return std::pair(std::move(checks), std::move(licences));
+    });
+
     const auto manifest_text = os::read_text_file(os::join_path(root, "manifest.toml"));
     if (!manifest_text) return std::unexpected("manifest.toml: " + manifest_text.error());
     auto manifest = parse_manifest(*manifest_text);
     if (!manifest) return std::unexpected("manifest.toml: " + format_document_error(manifest.error()));
 
-    auto checks = read_checks_dir(os::join_path(root, "checks"));
+    auto [checks, licences] = directories.get();
     if (!checks) return std::unexpected(std::move(checks.error()));
-    auto licences = read_licence_texts(os::join_path(root, "licences"));
     if (!licences) return std::unexpected(std::move(licences.error()));
 
     LanguageData data;
