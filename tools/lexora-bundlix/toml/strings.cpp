@@ -1,5 +1,6 @@
 #include "toml/strings.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,7 +29,14 @@ std::size_t skip_plain(std::string_view text, std::size_t pos, char quote, bool 
         std::memcpy(&x, text.data() + pos, sizeof x);
         const std::uint64_t attention = (x & highs) | has_below(x, 0x20) | has_byte(x, 0x7F) | has_byte(x, q) |
                                         (escapes ? has_byte(x, '\\') : 0);
-        if (attention != 0) break;
+        if (attention != 0) {
+            // Little-endian: the lowest flagged byte is the first that needs attention (flags above
+            // it can be false). Otherwise the bytes are looked at one by one below.
+            if constexpr (std::endian::native == std::endian::little) {
+                return pos + static_cast<std::size_t>(std::countr_zero(attention)) / 8;
+            }
+            break;
+        }
         pos += sizeof x;
     }
     while (pos < text.size()) {
