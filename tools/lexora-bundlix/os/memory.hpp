@@ -14,9 +14,9 @@ void reserve_bytes(std::string& buffer, std::size_t capacity);
 // Asks that the heap of small allocations be backed by large pages where the system offers them.
 // Loading a big tree makes hundreds of thousands of small allocations spread over tens of
 // megabytes; on systems where each first touch of a page is costly, large pages take a fraction of
-// those page faults. The heap grows in large steps and keeps what is freed, which suits a
-// short-lived command. A hint: nothing else changes, and without the facility nothing happens.
-// Called once, at the start of the program.
+// those page faults. The heap takes one large step of address space at once and keeps what is
+// freed, which suits a short-lived command; where a memory limit refuses that step, the heap grows
+// as usual. Without the facility nothing happens. Called once, at the start of the program.
 void use_large_pages_for_heap();
 
 }  // namespace lexora::os

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace lexora::os {
@@ -14,8 +15,12 @@ namespace {
 
 constexpr std::uintptr_t large_page = 2u << 20;
 
-// How far the heap grows at once: address space only, until it is touched.
+// How far the heap grows at the start: address space only, until it is touched.
 constexpr std::size_t heap_step = std::size_t{1} << 30;
+// The allocator's usual settings, and the largest block it would take from the heap on its own.
+constexpr std::size_t usual_top_pad = 128 * 1024;
+constexpr std::size_t usual_trim_threshold = 128 * 1024;
+constexpr std::size_t largest_heap_block = 32 << 20;
 
 // Marks the whole large pages of [start, end) as ones to back by large pages.
 void advise_large_pages(std::uintptr_t start, std::uintptr_t end) {
@@ -37,11 +42,14 @@ void reserve_bytes(std::string& buffer, std::size_t capacity) {
 
 void use_large_pages_for_heap() {
 #if defined(__GLIBC__) && defined(M_TOP_PAD) && defined(MADV_HUGEPAGE)
-    // The next growth of the heap reaches one step further, and freed memory stays in it.
+    // Grow the heap by one large step now (address space only), keep it, and mark it; later growth,
+    // if any, is in the usual small steps, also where a memory limit refuses the large one.
     if (::mallopt(M_TOP_PAD, static_cast<int>(heap_step)) == 0) return;
-    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * heap_step));
+    ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    // Blocks below this size come from the heap; larger ones are mapped on their own, as usual.
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest_heap_block));
     // Take small blocks until the heap grows (what is left at its top is used up first), then give
-    // them back and mark everything the growth added.
+    // them back.
     const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     std::vector<void*> blocks;
     blocks.reserve(64);
@@ -53,7 +61,12 @@ void use_large_pages_for_heap() {
         after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     }
     for (void* block : blocks) std::free(block);
-    if (after > before) advise_large_pages(before, after);
+    ::mallopt(M_TOP_PAD, static_cast<int>(usual_top_pad));
+    if (after - before < heap_step) {
+        ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(usual_trim_threshold));
+        return;
+    }
+    advise_large_pages(before, after);
 #endif
 }
 
