@@ -7,6 +7,7 @@
 
 #include "data/document_error_display.hpp"
 #include "data/document_reader.hpp"
+#include "data/file_stem.hpp"
 #include "os/file_system.hpp"
 #include "data/read_limited.hpp"
 #include "data/workspace_root.hpp"
@@ -15,17 +16,6 @@
 namespace lexora {
 
 namespace {
-
-// The stem of a directory entry's name when its extension is exactly `extension`.
-// The extension follows the last "."; a name without "." or whose only "." is
-// its first character has none. Stem and extension must be valid text.
-std::optional<std::string> stem_with_extension(std::string_view name, std::string_view extension) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-    const std::string_view stem = name.substr(0, dot);
-    if (name.substr(dot + 1) != extension || !text::is_valid(stem)) return std::nullopt;
-    return std::string(stem);
-}
 
 // Walks a directory: `read_file(path, stem)` gives the value stored under the
 // stem, or the load's message.

@@ -3,8 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
-#include <algorithm>
 #include <array>
+
+#include "text/ascii.hpp"
 
 namespace lexora {
 
@@ -50,10 +51,6 @@ std::string Sha256::hex() {
     return hex_of(digest);
 }
 
-bool is_sha256_hex(std::string_view text) {
-    return text.size() == 2 * SHA256_DIGEST_LENGTH && std::ranges::all_of(text, [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
+bool is_sha256_hex(std::string_view digest) { return text::is_lower_hex(digest, 2 * SHA256_DIGEST_LENGTH); }
 
 }  // namespace lexora

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/document_reader.hpp"
+#include "data/file_stem.hpp"
 #include "fuzz/document_error_checks.hpp"
 #include "fuzz/input_parts.hpp"
 #include "fuzz/require.hpp"
@@ -28,16 +29,10 @@
 namespace lexora::fuzz {
 namespace {
 
-// The stem of a file name whose extension (after the last ".", which does not start the name) is
-// `extension`, when the name could be a directory entry and the stem is UTF-8, as the loader takes it.
+// The loader's key for a file name that could be a directory entry (no "/" and no NUL in it).
 std::optional<std::string> stem_with_extension(std::string_view name, std::string_view extension) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || name.substr(dot + 1) != extension) return std::nullopt;
-    const std::string_view stem = name.substr(0, dot);
-    if (stem.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos || !text::is_valid(stem)) {
-        return std::nullopt;
-    }
-    return std::string(stem);
+    if (name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) return std::nullopt;
+    return lexora::stem_with_extension(name, extension);
 }
 
 }  // namespace

@@ -20,13 +20,6 @@ bool is_full_commit(std::string_view commit) {
     return commit.size() == 40 && std::all_of(commit.begin(), commit.end(), text::is_hex_digit);
 }
 
-// Lower-case hex digits only.
-bool is_sha256_hex(std::string_view digest) {
-    return digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](char c) {
-               return text::is_hex_digit(c) && text::to_ascii_lower(c) == c;
-           });
-}
-
 // The files of one locale's pack seen so far: the locale and, for a licence entry, the last segment
 // of its URL (its pack file is "LICENCES/{segment}"), for any other entry its kind name. Views into
 // the entries, which outlive the register.
@@ -95,7 +88,7 @@ void append_lines(std::size_t position, const Entry& entry, DuplicateRegister& s
     if (is_english(entry.locale)) lines.add("English is embedded, not a pack");
     if (!is_full_commit(entry.commit)) lines.add("commit must be a full 40-digit sha");
     if (auto message = check_pinned_url(entry.url, entry.commit)) lines.add(*message);
-    if (!is_sha256_hex(entry.sha256)) lines.add("sha256 must be 64 lowercase hex digits");
+    if (!text::is_lower_hex(entry.sha256, 64)) lines.add("sha256 must be 64 lowercase hex digits");
     if (entry.size < 1 || entry.size > size_bound) {
         lines.add("size " + std::to_string(entry.size) + " is outside 1..=" + std::to_string(size_bound));
     }

@@ -2,6 +2,7 @@
 // ASCII hex digits and letter case, for the syntaxes that are ASCII by definition
 // (TOML numbers and escapes, commits, BCP 47 subtags, file names).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@ constexpr int hex_digit_value(int c) {
 }
 
 constexpr bool is_hex_digit(int c) { return hex_digit_value(c) >= 0; }
+
+// True when the text is exactly `digits` lower-case hexadecimal digits (a SHA-256 digest written
+// in hex is 64 of them).
+constexpr bool is_lower_hex(std::string_view text, std::size_t digits) {
+    if (text.size() != digits) return false;
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 // ASCII letters to the other case; every other byte as it is.
 constexpr char to_ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -1,7 +1,6 @@
 #include "text/utf8.hpp"
 
-#include <cstdint>
-#include <cstring>
+#include "text/byte_words.hpp"
 
 namespace lexora::text {
 
@@ -62,10 +61,8 @@ bool is_valid(std::string_view b) {
     std::size_t pos = 0;
     while (pos < b.size()) {
         // Eight ASCII bytes at a time: most text is ASCII.
-        std::uint64_t word;
-        if (pos + sizeof word <= b.size() &&
-            (std::memcpy(&word, b.data() + pos, sizeof word), (word & 0x8080808080808080u) == 0)) {
-            pos += sizeof word;
+        if (pos + sizeof(byte_words::Word) <= b.size() && byte_words::non_ascii(byte_words::load(b, pos)) == 0) {
+            pos += sizeof(byte_words::Word);
             continue;
         }
         if (static_cast<unsigned char>(b[pos]) < 0x80) {

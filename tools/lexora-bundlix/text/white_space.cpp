@@ -1,8 +1,6 @@
 #include "text/white_space.hpp"
 
-#include <cstdint>
-#include <cstring>
-
+#include "text/byte_words.hpp"
 #include "text/utf8.hpp"
 
 namespace lexora::text {
@@ -49,14 +47,12 @@ bool has_white_space(std::string_view s) {
     while (pos < s.size()) {
         // Eight bytes at a time while all are ASCII above the space: every White_Space character
         // starts with a byte of at most 0x20 or from 0x80 up.
-        std::uint64_t word;
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t highs = 0x8080808080808080u;
-        if (pos + sizeof word <= s.size() &&
-            (std::memcpy(&word, s.data() + pos, sizeof word),
-             (((word - ones * 0x21) & ~word & highs) | (word & highs)) == 0)) {
-            pos += sizeof word;
-            continue;
+        if (pos + sizeof(byte_words::Word) <= s.size()) {
+            const byte_words::Word word = byte_words::load(s, pos);
+            if ((byte_words::below(word, 0x21) | byte_words::non_ascii(word)) == 0) {
+                pos += sizeof word;
+                continue;
+            }
         }
         const auto byte = static_cast<unsigned char>(s[pos]);
         if (byte < 0x80) {

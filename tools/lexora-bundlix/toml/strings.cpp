@@ -1,10 +1,7 @@
 #include "toml/strings.hpp"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
 #include "text/ascii.hpp"
+#include "text/byte_words.hpp"
 #include "text/utf8.hpp"
 
 namespace lexora::toml::detail {
@@ -18,24 +15,15 @@ inline bool is_plain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 // The first position from `pos` whose byte is not plain, is `quote`, or (with escapes) is a
 // backslash; the end when there is none. Eight bytes are looked at at a time while none is.
 std::size_t skip_plain(std::string_view text, std::size_t pos, char quote, bool escapes) {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highs = 0x8080808080808080u;
-    // Whether a byte of v is below n (n <= 0x80), or is zero.
-    const auto has_below = [](std::uint64_t v, std::uint64_t n) { return (v - ones * n) & ~v & highs; };
-    const auto has_byte = [&](std::uint64_t v, unsigned char b) { return has_below(v ^ (ones * b), 1); };
+    namespace words = text::byte_words;
     const auto q = static_cast<unsigned char>(quote);
-    while (pos + sizeof(std::uint64_t) <= text.size()) {
-        std::uint64_t x;
-        std::memcpy(&x, text.data() + pos, sizeof x);
-        const std::uint64_t attention = (x & highs) | has_below(x, 0x20) | has_byte(x, 0x7F) | has_byte(x, q) |
-                                        (escapes ? has_byte(x, '\\') : 0);
+    while (pos + sizeof(words::Word) <= text.size()) {
+        const words::Word x = words::load(text, pos);
+        const words::Word attention = words::non_ascii(x) | words::below(x, 0x20) | words::equal(x, 0x7F) |
+                                      words::equal(x, q) | (escapes ? words::equal(x, '\\') : 0);
         if (attention != 0) {
-            // Little-endian: the lowest flagged byte is the first that needs attention (flags above
-            // it can be false). Otherwise the bytes are looked at one by one below.
-            if constexpr (std::endian::native == std::endian::little) {
-                return pos + static_cast<std::size_t>(std::countr_zero(attention)) / 8;
-            }
-            break;
+            if (const auto first = words::first_flagged(attention)) return pos + *first;
+            break;  // the bytes are looked at one by one below
         }
         pos += sizeof x;
     }
