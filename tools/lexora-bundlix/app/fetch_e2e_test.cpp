@@ -2,11 +2,15 @@
 // fills.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fetch/sha256_hex.hpp"
@@ -109,6 +113,66 @@ TEST_F(FetchCommand, WithEverythingCachedASecondRunAsksNothing) {
         EXPECT_EQ(r.status, 0) << "run " << run;
     }
     EXPECT_EQ(requested(), (std::vector<std::string>{"/bytes/100", "/bytes/200"}));
+}
+
+TEST_F(FetchCommand, RunsSharingOneCacheAllSucceedAndItsFilesAreOnlyEverWhole) {
+    // Several runs fill one empty cache at once. The server answers each file's requests together,
+    // so every run downloads every file and stores it at the same moment as the others; meanwhile a
+    // reader checks that a cache file, whenever it is there, holds exactly its bytes.
+    constexpr int runs = 4;
+    const std::vector<std::size_t> sizes = {3 << 20, (2 << 20) + 1, (1 << 20) + 7};
+    e2e::Workspace ws;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string manifest;
+        std::string out;
+        std::map<std::string, std::string> expected;  // cache file name -> bytes
+        for (const std::size_t size : sizes) {
+            const std::string url = servers().http("/together/" + std::to_string(runs) + "/" + std::to_string(size) +
+                                                   "?round=" + std::to_string(round));
+            manifest += file_table("nl", "spelling-dic", url, pattern_bytes(size));
+            out += "ok nl SpellingDic " + std::to_string(size) + "\n";
+            expected[sha256_hex(pattern_bytes(size))] = pattern_bytes(size);
+        }
+        ws.write("manifest.toml", manifest);
+        const std::string cache = tmp_ / ("cache" + std::to_string(round));
+
+        std::atomic<bool> done = false;
+        int reads = 0;
+        std::vector<std::string> wrong;
+        std::thread reader([&] {
+            while (!done) {
+                for (const auto& [name, bytes] : expected) {
+                    std::ifstream in(cache + "/" + name, std::ios::binary);
+                    if (!in) continue;
+                    const std::string read(std::istreambuf_iterator<char>(in), {});
+                    ++reads;
+                    if (read != bytes) wrong.push_back(name + " held " + std::to_string(read.size()) + " bytes");
+                }
+            }
+        });
+        std::vector<e2e::RunResult> results(runs);
+        std::vector<std::thread> started;
+        for (int i = 0; i < runs; ++i) {
+            started.emplace_back([&, i] { results[static_cast<std::size_t>(i)] = e2e::run({"fetch", "--cache", cache}); });
+        }
+        for (std::thread& run : started) run.join();
+        done = true;
+        reader.join();
+
+        for (const e2e::RunResult& r : results) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out, out);
+            EXPECT_EQ(r.status, 0);
+        }
+        EXPECT_EQ(wrong, std::vector<std::string>{}) << "in " << reads << " reads";
+        std::map<std::string, std::string> stored;
+        for (const auto& item : std::filesystem::directory_iterator(cache)) {
+            stored[item.path().filename().string()] = TempDir::read(item.path());
+        }
+        EXPECT_TRUE(stored == expected) << "the cache holds exactly the files, whole, and no .part file";
+    }
+    EXPECT_EQ(requested().size(), sizes.size() * runs * 3) << "every run downloaded every file";
 }
 
 TEST(FetchCommandWithoutServers, EmptyManifestPrintsNothingAndMakesNoCache) {

@@ -53,10 +53,9 @@ std::expected<std::string, std::string> download_into_cache(const Entry& entry, 
     // Verified, so the digest text is the body's own and a sound file name.
     const std::string cache_path = os::join_path(cache_dir, entry.sha256);
     if (auto made = os::create_directories(cache_dir); !made) return std::unexpected(std::move(made.error()));
-    const std::string part_path = cache_path + ".part";
-    if (auto written = os::write_file(part_path, *body); !written) return std::unexpected(std::move(written.error()));
-    if (auto renamed = os::rename_file(part_path, cache_path); !renamed) {
-        return std::unexpected(std::move(renamed.error()));
+    // Runs sharing the cache take turns at the ".part" file, so the cache file only ever appears whole.
+    if (auto stored = os::write_then_rename(cache_path + ".part", cache_path, *body); !stored) {
+        return std::unexpected(std::move(stored.error()));
     }
     return body;
 }

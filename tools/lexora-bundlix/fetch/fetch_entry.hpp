@@ -1,6 +1,7 @@
 #pragma once
 // The download cache: files named by their SHA-256, verified by size and digest, filled by verified
-// downloads written through "<sha256>.part" and a rename. Nothing in it is ever removed.
+// downloads written through "<sha256>.part" and a rename. Nothing in it is ever removed, except what
+// stands at a ".part" name and is not a plain file of its own (a link, a pipe), which is replaced.
 
 #include <expected>
 #include <string>

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -311,6 +312,46 @@ TEST_F(FetchEntry, FailedRenameLeavesTheVerifiedBodyInThePartFile) {
     EXPECT_EQ(fetch_entry(entry, dir, true), std::unexpected(renaming_fails));
     EXPECT_EQ(describe(part), describe_bytes(body));
     EXPECT_EQ(requested().size(), 2u);
+}
+
+TEST_F(FetchEntry, WhatStandsAtThePartNameIsReplacedNeverWrittenThrough) {
+    // Anyone who may add names to a shared cache could plant these; none may lead the download out
+    // of the cache, swallow it, or hold it up.
+    const std::string body = pattern_bytes(1000);
+    const Entry entry = pinning(servers().http("/bytes/1000"), body);
+    const struct {
+        const char* what;
+        std::function<void(const std::string& part, const std::string& outside)> plant;
+    } cases[] = {
+        {"a link to an outside file", [](const auto& part, const auto& outside) { fs::create_symlink(outside, part); }},
+        {"a dangling link", [](const auto& part, const auto& outside) {
+             fs::remove(outside);
+             fs::create_symlink(outside, part);
+         }},
+        {"a hard link to an outside file", [](const auto& part, const auto& outside) { fs::create_hard_link(outside, part); }},
+        {"a link to /dev/null", [](const auto& part, const auto&) { fs::create_symlink("/dev/null", part); }},
+        {"a named pipe", [](const auto& part, const auto&) { ASSERT_EQ(::mkfifo(part.c_str(), 0666), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir("lexora-fetch");
+        const std::string cache = dir.make_dir("cache");
+        const std::string outside = dir.write("outside", "outside bytes\n");
+        const std::string path = cache + "/" + entry.sha256;
+        c.plant(path + ".part", outside);
+
+        EXPECT_EQ(fetch_entry(entry, cache, true), body);
+        EXPECT_EQ(tree(cache), (std::map<std::string, std::string>{{entry.sha256, describe_bytes(body)}}));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(fs::hard_link_count(path), 1u);
+        if (std::string_view(c.what) == "a dangling link") {
+            EXPECT_FALSE(fs::exists(outside)) << "made at the link's target";
+        } else {
+            EXPECT_EQ(TempDir::read(outside), "outside bytes\n");
+        }
+        // Stored for real: the next call is a hit without downloading.
+        EXPECT_EQ(fetch_entry(entry, cache, false), body);
+    }
 }
 
 TEST_F(FetchEntry, StalePartFileIsTruncatedBeforeItBecomesTheCacheFile) {

@@ -71,10 +71,19 @@ private:
 // Creates the directory and every missing parent; an existing directory is no error.
 std::expected<void, std::string> create_directories(const std::string& path);
 
-// Creates the file or truncates it, then writes every byte.
+// Writes every byte to a regular file of its own at `path`, created, or truncated when one is there.
+// The name is never followed: a symbolic link, a named pipe, a socket or a device standing there, or
+// a file with another hard link, is removed and a new file made in its place, so that nothing outside
+// the directory is written and nothing can block the write. A directory at the name fails with the
+// system's text.
 std::expected<void, std::string> write_file(const std::string& path, std::string_view bytes);
 
-// Renames `from` to `to`, replacing a file named `to`; a failure names `to`.
-std::expected<void, std::string> rename_file(const std::string& from, const std::string& to);
+// Writes every byte to the file `temporary` as write_file does, then renames it to `path`, replacing a
+// file of that name; `path` only ever appears holding every byte. Processes writing the same
+// `temporary` at once take turns: each holds a lock on the file from before its first byte to after
+// its rename, and starts again with a new file when another one renamed it meanwhile. A failure to
+// write names `temporary`; a failure to rename names `path`, and `temporary` then stays with every byte.
+std::expected<void, std::string> write_then_rename(const std::string& temporary, const std::string& path,
+                                                   std::string_view bytes);
 
 }  // namespace lexora::os

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,10 @@ namespace {
 
 // Closes the descriptor however the work on it ends.
 struct FileDescriptor {
-    int fd;
+    int fd = -1;
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     ~FileDescriptor() {
         if (fd >= 0) ::close(fd);
     }
@@ -55,6 +59,84 @@ int make_directories(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return 0;
     if (errno == EEXIST && is_directory(path)) return 0;
     return errno;
+}
+
+// Whether the status is that of a regular file that no other name shares.
+bool is_sole_regular_file(const struct stat& status) { return S_ISREG(status.st_mode) && status.st_nlink == 1; }
+
+// How often a name that keeps changing under a write is tried before the write gives up: far more
+// often than runs sharing a directory would ever make it change.
+constexpr int max_attempts = 1000;
+constexpr const char* replaced_text = "replaced by another process while it was being written";
+
+// Opens a regular file of this name for writing, without truncating it. Whatever else stands at the
+// name (a symbolic link, a named pipe, a socket, a device, a file with another hard link) is unlinked
+// first and a new file created: the name is never followed, and opening never blocks. A directory
+// stays and fails the open with the system's error number.
+std::expected<FileDescriptor, int> open_own_file(const std::string& path) {
+    int error_number = ELOOP;
+    for (int attempt = 0; attempt < max_attempts; ++attempt) {
+        struct stat seen;
+        if (::lstat(path.c_str(), &seen) == 0 && !S_ISDIR(seen.st_mode) && !is_sole_regular_file(seen) &&
+            ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            return std::unexpected(errno);
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error_number = errno;
+            // Something other than a file stood at the name when it was opened: start again.
+            if (error_number == ELOOP || error_number == ENXIO || error_number == EINTR) continue;
+            return std::unexpected(error_number);
+        }
+        FileDescriptor file(fd);
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0) return std::unexpected(errno);
+        if (is_sole_regular_file(opened)) return file;
+    }
+    return std::unexpected(error_number);
+}
+
+// Takes an exclusive advisory lock on the open file, waiting for another holder to let go. A file
+// system without such locks lets every writer go on at once, as if there were none.
+int lock_exclusively(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
+        return errno;
+    }
+}
+
+// Whether the name still stands for the open file, and for nothing else.
+bool still_named(int fd, const std::string& path) {
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino && is_sole_regular_file(opened);
+}
+
+// Truncates the open file, then writes every byte; a failure gives the path and what went wrong.
+std::expected<void, std::string> replace_content(int fd, std::string_view bytes, const std::string& path) {
+    while (::ftruncate(fd, 0) != 0) {
+        if (errno != EINTR) return std::unexpected(path_error(path, os_error_text(errno)));
+    }
+    while (!bytes.empty()) {
+        // In pieces: one write of many megabytes is much slower on some systems than several of one.
+        const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), write_piece));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(path_error(path, os_error_text(errno)));
+        }
+        if (n == 0) return std::unexpected(path_error(path, "failed to write whole buffer"));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+// Closes the file; a failed close can be the first report of a failed write.
+std::expected<void, std::string> close_checked(FileDescriptor& file, const std::string& path) {
+    const int fd = std::exchange(file.fd, -1);
+    if (::close(fd) != 0 && errno != EINTR) return std::unexpected(path_error(path, os_error_text(errno)));
+    return {};
 }
 
 }  // namespace
@@ -178,28 +260,33 @@ std::expected<void, std::string> create_directories(const std::string& path) {
 }
 
 std::expected<void, std::string> write_file(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return std::unexpected(path_error(path, os_error_text(errno)));
-    FileDescriptor file{fd};
-    while (!bytes.empty()) {
-        // In pieces: one write of many megabytes is much slower on some systems than several of one.
-        const ssize_t n = ::write(file.fd, bytes.data(), std::min(bytes.size(), write_piece));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(path_error(path, os_error_text(errno)));
-        }
-        if (n == 0) return std::unexpected(path_error(path, "failed to write whole buffer"));
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    // A failed close can be the first report of a failed write.
-    file.fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) return std::unexpected(path_error(path, os_error_text(errno)));
-    return {};
+    auto file = open_own_file(path);
+    if (!file) return std::unexpected(path_error(path, os_error_text(file.error())));
+    if (auto written = replace_content(file->fd, bytes, path); !written) return written;
+    return close_checked(*file, path);
 }
 
-std::expected<void, std::string> rename_file(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(path_error(to, os_error_text(errno)));
-    return {};
+std::expected<void, std::string> write_then_rename(const std::string& temporary, const std::string& path,
+                                                   std::string_view bytes) {
+    for (int attempt = 0;; ++attempt) {
+        auto file = open_own_file(temporary);
+        if (!file) return std::unexpected(path_error(temporary, os_error_text(file.error())));
+        if (const int error_number = lock_exclusively(file->fd); error_number != 0) {
+            return std::unexpected(path_error(temporary, os_error_text(error_number)));
+        }
+        // While this run waited for its turn, the run before it may have renamed the file into place
+        // (or something else replaced it): then the name no longer holds the file locked here.
+        if (!still_named(file->fd, temporary)) {
+            if (attempt + 1 == max_attempts) return std::unexpected(path_error(temporary, replaced_text));
+            continue;
+        }
+        if (auto written = replace_content(file->fd, bytes, temporary); !written) return written;
+        // Renamed while still locked, so that no other run writes the file once it has its final name.
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            return std::unexpected(path_error(path, os_error_text(errno)));
+        }
+        return close_checked(*file, temporary);
+    }
 }
 
 }  // namespace lexora::os

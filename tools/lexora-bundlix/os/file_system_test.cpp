@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/temp_dir.hpp"
 
@@ -71,22 +80,207 @@ TEST(WriteFile, CreatesOrTruncatesAndWritesEveryByte) {
 
     EXPECT_EQ(write_file(dir / "missing/out", "x"),
               std::unexpected(dir / "missing/out" + ": No such file or directory (os error 2)"));
-    EXPECT_EQ(write_file("/dev/full", "x"), std::unexpected(std::string("/dev/full: No space left on device (os error 28)")));
+
+    // A write the system refuses part way: past the largest file size this process may write.
+    rlimit usual{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &usual), 0);
+    const auto usual_signal = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = usual;
+    small.rlim_cur = 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto too_large = write_file(path, "abc");
+    ::setrlimit(RLIMIT_FSIZE, &usual);
+    ::signal(SIGXFSZ, usual_signal);
+    EXPECT_EQ(too_large, std::unexpected(path + ": File too large (os error 27)"));
 }
 
-TEST(RenameFile, ReplacesTheTargetAndNamesItOnFailure) {
-    const TempDir dir;
-    const std::string from = dir.write("from", "new");
-    const std::string to = dir.write("to", "old");
-    ASSERT_TRUE(rename_file(from, to).has_value());
-    EXPECT_EQ(TempDir::read(to), "new");
-    EXPECT_FALSE(std::filesystem::exists(from));
+// What can stand at a name before a file is written there. Nothing is written through it: the name
+// ends up a regular file of its own with the new bytes, whatever stood there, except a directory.
+enum class Planted {
+    Nothing,
+    LongerFile,            // a file of its own, longer than the new bytes
+    LinkToOutside,         // a symbolic link to a file outside the directory
+    DanglingLink,          // a symbolic link to a name outside that does not exist
+    LinkToNull,            // a symbolic link to /dev/null
+    HardLinkToOutside,     // another name of a file outside the directory
+    Fifo,                  // a named pipe nobody reads
+    FifoWithReader,        // a named pipe that a reader holds open
+    Socket,                // a listening local socket
+    Directory,             // a directory: the write fails
+};
 
-    const std::string again = dir.write("again", "x");
+struct Plant {
+    const TempDir& dir;
+    std::string outside;  // the outside file, when there is one
+    int reader = -1;      // the pipe's reader, kept open during the write
+    int socket = -1;
+
+    void at(const std::string& path, Planted what) {
+        using enum Planted;
+        outside = dir / "outside/file";
+        switch (what) {
+            case Nothing: break;
+            case LongerFile: dir.write(std::filesystem::relative(path, dir.path()).string(), std::string(5000, 'j')); break;
+            case LinkToOutside: std::filesystem::create_symlink(dir.write("outside/file", "outside bytes\n"), path); break;
+            case DanglingLink: std::filesystem::create_symlink(outside, path); break;
+            case LinkToNull: std::filesystem::create_symlink("/dev/null", path); break;
+            case HardLinkToOutside: std::filesystem::create_hard_link(dir.write("outside/file", "outside bytes\n"), path); break;
+            case Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); break;
+            case FifoWithReader:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+                reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(reader, 0);
+                break;
+            case Socket: {
+                socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                ASSERT_LT(path.size(), sizeof address.sun_path);
+                path.copy(address.sun_path, path.size());
+                ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+                ASSERT_EQ(::listen(socket, 1), 0);
+                break;
+            }
+            case Directory: dir.make_dir(std::filesystem::relative(path, dir.path()).string()); break;
+        }
+    }
+
+    ~Plant() {
+        if (reader >= 0) ::close(reader);
+        if (socket >= 0) ::close(socket);
+    }
+};
+
+constexpr Planted every_planted[] = {
+    Planted::Nothing, Planted::LongerFile, Planted::LinkToOutside, Planted::DanglingLink,   Planted::LinkToNull,
+    Planted::HardLinkToOutside, Planted::Fifo, Planted::FifoWithReader, Planted::Socket, Planted::Directory,
+};
+
+// The outside file keeps its bytes, and a dangling link's target is never made.
+void expect_outside_untouched(const Plant& plant, Planted what) {
+    if (what == Planted::LinkToOutside || what == Planted::HardLinkToOutside) {
+        EXPECT_EQ(TempDir::read(plant.outside), "outside bytes\n");
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(plant.outside));
+    }
+}
+
+bool is_regular_file_of_its_own(const std::string& path) {
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+TEST(WriteFile, NeverWritesThroughWhatStandsAtTheName) {
+    for (const Planted what : every_planted) {
+        SCOPED_TRACE("planted " + std::to_string(static_cast<int>(what)));
+        const TempDir dir;
+        const std::string path = dir / "index.json";
+        Plant plant{dir, {}};
+        plant.at(path, what);
+        // A write that would block (a pipe) ends the test instead of hanging it.
+        ::alarm(20);
+        const auto written = write_file(path, "new bytes\n");
+        ::alarm(0);
+        if (what == Planted::Directory) {
+            EXPECT_EQ(written, std::unexpected(path + ": Is a directory (os error 21)"));
+        } else {
+            EXPECT_TRUE(written.has_value()) << written.error();
+            EXPECT_TRUE(is_regular_file_of_its_own(path));
+            EXPECT_EQ(TempDir::read(path), "new bytes\n");
+        }
+        expect_outside_untouched(plant, what);
+    }
+}
+
+TEST(WriteThenRename, NeverWritesThroughWhatStandsAtTheTemporaryName) {
+    for (const Planted what : every_planted) {
+        SCOPED_TRACE("planted " + std::to_string(static_cast<int>(what)));
+        const TempDir dir;
+        const std::string path = dir / "cache-file";
+        const std::string part = path + ".part";
+        dir.write("cache-file", "an earlier wrong file\n");
+        Plant plant{dir, {}};
+        plant.at(part, what);
+        ::alarm(20);
+        const auto written = write_then_rename(part, path, "new bytes\n");
+        ::alarm(0);
+        if (what == Planted::Directory) {
+            EXPECT_EQ(written, std::unexpected(part + ": Is a directory (os error 21)"));
+            EXPECT_EQ(TempDir::read(path), "an earlier wrong file\n");
+        } else {
+            EXPECT_TRUE(written.has_value()) << written.error();
+            EXPECT_TRUE(is_regular_file_of_its_own(path));
+            EXPECT_EQ(TempDir::read(path), "new bytes\n");
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(part)));
+        }
+        expect_outside_untouched(plant, what);
+    }
+}
+
+TEST(WriteThenRename, ReplacesTheTargetAndNamesItWhenTheRenameFails) {
+    const TempDir dir;
+    const std::string path = dir.write("to", "old");
+    std::filesystem::create_symlink(dir.write("outside", "outside bytes\n"), dir / "link");
+    ASSERT_TRUE(write_then_rename(dir / "to.part", path, "new").has_value());
+    EXPECT_EQ(TempDir::read(path), "new");
+    // A link at the final name is replaced, not followed.
+    ASSERT_TRUE(write_then_rename(dir / "link.part", dir / "link", "new").has_value());
+    EXPECT_TRUE(is_regular_file_of_its_own(dir / "link"));
+    EXPECT_EQ(TempDir::read(dir / "outside"), "outside bytes\n");
+
     const std::string target_dir = dir.make_dir("target");
     dir.write("target/inside", "keeps the directory from being replaced");
-    EXPECT_EQ(rename_file(again, target_dir), std::unexpected(target_dir + ": Is a directory (os error 21)"));
-    EXPECT_EQ(TempDir::read(again), "x");
+    EXPECT_EQ(write_then_rename(dir / "target.part", target_dir, "whole"),
+              std::unexpected(target_dir + ": Is a directory (os error 21)"));
+    EXPECT_EQ(TempDir::read(dir / "target.part"), "whole");
+}
+
+TEST(WriteThenRename, ProcessesWritingOneFileTakeTurnsAndTheNameOnlyEverHoldsAWholeFile) {
+    // Each writer stores its own content, all of one length, many times over; a reader checks that
+    // the final name, whenever it is there, holds one writer's content whole.
+    constexpr int writers = 6;
+    constexpr int rounds = 40;
+    constexpr std::size_t length = 256 * 1024;
+    const TempDir dir;
+    const std::string path = dir / "cache-file";
+    const std::string part = path + ".part";
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const std::string content(length, static_cast<char>('a' + w));
+            for (int r = 0; r < rounds; ++r) {
+                if (!write_then_rename(part, path, content)) ::_exit(1);
+                // Stored means in place whole, at least until another writer replaces it with its own.
+                struct stat status;
+                if (::stat(path.c_str(), &status) != 0 || static_cast<std::size_t>(status.st_size) != length) {
+                    ::_exit(2);
+                }
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    int torn = 0;
+    int reads = 0;
+    for (int running = writers; running > 0;) {
+        if (auto bytes = read_at_most(path, length + 1)) {
+            ++reads;
+            if (bytes->size() != length || bytes->find_first_not_of(bytes->front()) != std::string::npos) ++torn;
+        }
+        for (pid_t& pid : children) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+                pid = 0;
+                --running;
+            }
+        }
+    }
+    EXPECT_EQ(torn, 0) << "in " << reads << " reads";
+    EXPECT_TRUE(is_regular_file_of_its_own(path));
+    EXPECT_FALSE(std::filesystem::exists(part));
 }
 
 }  // namespace

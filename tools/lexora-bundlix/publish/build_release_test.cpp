@@ -3,6 +3,8 @@
 #include "publish/build_release.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <expected>
@@ -228,6 +230,45 @@ TEST(BuildRelease, FailureKeepsThePacksWrittenAndTheEarlierIndex) {
         EXPECT_EQ(TempDir::read(r.out("de.tar.zst")), r.expected_pack("de")) << c.what;
         EXPECT_EQ(TempDir::read(r.out("index.json")), earlier_index) << c.what;
         EXPECT_EQ(TempDir::read(r.out("nl-be.tar.zst")), earlier_nl_be) << c.what;
+    }
+}
+
+TEST(BuildRelease, LinksAndPipesAtTheOutputNamesAreReplacedNeverWrittenThrough) {
+    // Each planted at index.json and at a pack's name before a build into the same directory.
+    const struct {
+        const char* what;
+        std::function<void(const std::string& name, const std::string& outside)> plant;
+    } cases[] = {
+        {"a link to an outside file", [](const auto& name, const auto& outside) { fs::create_symlink(outside, name); }},
+        {"a dangling link", [](const auto& name, const auto& outside) { fs::create_symlink(outside + ".new", name); }},
+        {"a hard link to an outside file", [](const auto& name, const auto& outside) { fs::create_hard_link(outside, name); }},
+        {"a named pipe", [](const auto& name, const auto&) { ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0); }},
+    };
+    Release model;
+    model.fill();
+    const std::string expected_index = model.expected_index({"nl"});
+    const std::string expected_pack = model.expected_pack("nl");
+    for (const auto& c : cases) {
+        for (const char* name : {"index.json", "nl.tar.zst"}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + name);
+            Release r;
+            r.fill();
+            r.options.only = {"nl"};
+            fs::create_directories(r.options.out_dir);
+            const std::string outside = r.dir.write("outside", "outside bytes\n");
+            c.plant(r.out(name), outside);
+
+            ::alarm(20);  // a write that blocks ends the test instead of hanging it
+            const auto index = r.build();
+            ::alarm(0);
+            ASSERT_TRUE(index) << index.error();
+            EXPECT_EQ(TempDir::read(r.out("index.json")), expected_index);
+            EXPECT_EQ(TempDir::read(r.out("nl.tar.zst")), expected_pack);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(r.out(name))));
+            EXPECT_EQ(fs::hard_link_count(r.out(name)), 1u);
+            EXPECT_EQ(TempDir::read(outside), "outside bytes\n");
+            EXPECT_FALSE(fs::exists(outside + ".new"));
+        }
     }
 }
 

@@ -48,8 +48,9 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 RunResult run(const std::vector<std::string>& args, const RunOptions& options) {
     int out_pipe[2] = {-1, -1};
     int err_pipe[2];
-    if (!options.stdout_path && pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
-    if (pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    // Close-on-exec: a tool started meanwhile from another thread must not hold these pipes open.
+    if (!options.stdout_path && pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
     const std::string program = options.executable.value_or(LEXORA_E2E_EXECUTABLE);
     std::vector<std::string> argv_text;

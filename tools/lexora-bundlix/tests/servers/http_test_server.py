@@ -23,6 +23,8 @@ Origin routes (GET; HEAD sends the same headers without a body):
   /to?status=S&location=L status S with "Location: L"
   /slow/N?delay=SECONDS   N pattern bytes, one every SECONDS
   /hang                   no answer until the client goes away
+  /together/K/N[?...]     N pattern bytes, sent once K requests for this same target
+                          have arrived, to all K at once (503 after 30 s without them)
   /__log                  JSON list of the requests the origins received
 The proxy answers GET /__log with the requests it was asked to relay.
 """
@@ -49,6 +51,9 @@ PROXY_LOG = []
 
 _bodies = {}
 _bodies_lock = threading.Lock()
+
+_groups = {}  # target -> the barrier its requests wait at
+_groups_lock = threading.Lock()
 
 
 def pattern(n):
@@ -209,6 +214,19 @@ class Origin(Handler):
         for i in range(n):
             time.sleep(delay)
             self.write(bytes([i % 251]))
+
+    def route_together(self, rest, url, query):
+        parties, _, size = rest.partition("/")
+        k, n = count(parties), count(size)
+        if k < 1:
+            raise ValueError(parties)
+        with _groups_lock:
+            barrier = _groups.setdefault(self.target, threading.Barrier(k))
+        try:
+            barrier.wait(timeout=30)
+        except threading.BrokenBarrierError:
+            return self.reply(503, b"the other requests did not come\n")
+        self.route_bytes(str(n), url, {})
 
     def route_hang(self, rest, url, query):
         while self.connection.recv(65536):
