@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -130,6 +131,39 @@ inline std::string locale_name(int index) {
 }
 
 inline double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// One [[file]] table of a generated manifest: MPL-2.0, Embeddable, named "Language {locale}".
+inline std::string manifest_entry(const std::string& locale, const std::string& kind, const std::string& url,
+                                  const std::string& sha256, std::uintmax_t size) {
+    return "[[file]]\nlocale = \"" + locale + "\"\nkind = \"" + kind + "\"\nurl = \"" + url +
+           "\"\ncommit = \"0123456789abcdef0123456789abcdef01234567\"\nsha256 = \"" + sha256 +
+           "\"\nsize = " + std::to_string(size) +
+           "\nlicence = \"MPL-2.0\"\nclass = \"Embeddable\"\nname = \"Language " + locale + "\"\n\n";
+}
+
+// Lays out a language-data tree at `data` (whatever was there is removed): the manifest, the checks
+// of each locale, and the MPL-2.0 licence text; and the package directory beside it, which the bench
+// build of the tool needs to find its workspace.
+inline void write_language_data(const std::filesystem::path& data, const std::string& manifest,
+                                const std::vector<std::string>& locales) {
+    namespace fs = std::filesystem;
+    fs::create_directories(data.parent_path() / "tools" / "lexora-bundlix");
+    fs::remove_all(data);
+    fs::create_directories(data / "checks");
+    fs::create_directories(data / "licences");
+    const auto write = [](const fs::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+        if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+    };
+    write(data / "manifest.toml", manifest);
+    write(data / "licences" / "MPL-2.0.txt", "Mozilla Public License Version 2.0\n");
+    for (const std::string& locale : locales) {
+        write(data / "checks" / (locale + ".toml"),
+              "correct = [\"een\", \"twee\", \"drie\", \"vier\", \"vijf\"]\n"
+              "incorrect = [\"zes\", \"zeven\", \"acht\"]\n");
+    }
+}
 
 // Runs `a` and `b` in turn, `rounds` times each after one warm-up of both, and prints the medians
 // and the median of the ratios a/b taken pair by pair.

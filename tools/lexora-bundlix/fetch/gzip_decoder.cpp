@@ -40,7 +40,8 @@ GzipDecoder::Status GzipDecoder::feed(std::string_view piece, std::string& out, 
             }
             s.in_member = true;
         }
-        // Decode into the free room at the end of `out`, growing it geometrically up to the limit.
+        // Decode into the free room at the end of `out`, growing it geometrically up to the limit
+        // when it is full. Room made in advance is written only as far as the stream fills it.
         if (out.size() >= limit) {
             // Full: one more byte of output would be too much.
             unsigned char probe;
@@ -61,11 +62,13 @@ GzipDecoder::Status GzipDecoder::feed(std::string_view piece, std::string& out, 
         }
         const std::size_t used = out.size();
         const std::size_t room = std::min<std::size_t>(std::min(out.capacity(), limit) - used, 1u << 30);
-        out.resize(used + room);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-        z.avail_out = static_cast<uInt>(room);
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(used + room - z.avail_out);
+        int rc = Z_OK;
+        out.resize_and_overwrite(used + room, [&](char* data, std::size_t) {
+            z.next_out = reinterpret_cast<Bytef*>(data + used);
+            z.avail_out = static_cast<uInt>(room);
+            rc = inflate(&z, Z_NO_FLUSH);
+            return used + room - z.avail_out;
+        });
         if (rc == Z_STREAM_END) {
             s.in_member = false;
         } else if (rc != Z_OK && rc != Z_BUF_ERROR) {

@@ -22,6 +22,11 @@ namespace lexora {
 namespace {
 
 constexpr int max_redirects = 10;
+// The most room reserved up front for a body of unknown size.
+constexpr std::size_t largest_reservation = size_bound;
+// A body that fills at most this share of the room reserved for it is moved into a buffer of its
+// own size, so that a small body held on to does not keep the whole reservation.
+constexpr std::size_t fitted_share = 8;
 constexpr const char* user_agent = "lexora-bundlix";
 
 using Clock = std::chrono::steady_clock;
@@ -152,8 +157,14 @@ struct Exchange {
                 stop = TransferEnd::Stop::body_limit;
                 return false;
             }
-            // The body is held once: with its length known, room for all of it is made up front.
-            if (content_length && !gzip) os::reserve_bytes(body, static_cast<std::size_t>(*content_length));
+            // The body is held once, never copied to grow: with its length known, room for exactly
+            // that; without it, or for what a gzip body decodes to, room for as much as the limit
+            // allows, which costs address space only until bytes arrive.
+            if (content_length && !gzip) {
+                os::reserve_bytes(body, static_cast<std::size_t>(*content_length));
+            } else {
+                os::reserve_bytes(body, std::min(limit, largest_reservation));
+            }
             in_body = true;
             return true;
         }
@@ -178,7 +189,8 @@ struct Exchange {
             return false;
         }
         if (!gzip) {
-            // Without a length, room grows by doubling but never past the limit.
+            // Only past the room reserved up front (a limit above the largest reservation), room
+            // grows by doubling, never past the limit.
             if (body.size() + piece.size() > body.capacity()) {
                 os::reserve_bytes(body, std::min(limit, std::max({body.capacity() * 2, body.size() + piece.size(),
                                                                   std::size_t{64 * 1024}})));
@@ -273,6 +285,17 @@ std::expected<std::string, std::string> resolve_location(const CurlApi& api, con
     return result;
 }
 
+// Whether libcurl would request the URL as written. It reads the text only up to a zero byte, and
+// takes one without a scheme of its own ("example.org/x", "example.org:80/x") for an http URL. Its
+// parser, told not to guess, refuses the latter; any scheme it parses passes, so that one other than
+// http or https meets the usual protocol refusal.
+std::expected<bool, std::string> requested_as_written(const CurlApi& api, const std::string& url) {
+    if (url.find('\0') != std::string::npos) return false;
+    const Url parsed(api.url());
+    if (!parsed) return std::unexpected(std::string("out of memory"));
+    return api.url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+}
+
 }  // namespace
 
 std::string client_error_text(const TransferEnd& end) {
@@ -305,6 +328,13 @@ std::expected<std::string, std::string> http_get(const std::string& url, const H
     const auto deadline = Clock::now() + limits.time;
     if (!curl()) return std::unexpected(curl().error());
     const CurlApi& api = *curl();
+    const auto as_written = requested_as_written(api, url);
+    if (!as_written) return std::unexpected(as_written.error());
+    if (!*as_written) {
+        TransferEnd end;
+        end.curl_code = CURLE_URL_MALFORMAT;
+        return std::unexpected(client_error_text(end));
+    }
     const ProxySettings proxy = proxy_settings_from_environment();
 
     const Easy handle(api.easy_init());
@@ -351,7 +381,10 @@ std::expected<std::string, std::string> http_get(const std::string& url, const H
             exchange.stop = TransferEnd::Stop::bad_body;
             exchange.bad_body = exchange.decoder.error_text();
         }
-        if (rc == CURLE_OK && exchange.stop == TransferEnd::Stop::none) return std::move(exchange.body);
+        if (rc == CURLE_OK && exchange.stop == TransferEnd::Stop::none) {
+            if (exchange.body.size() <= exchange.body.capacity() / fitted_share) exchange.body.shrink_to_fit();
+            return std::move(exchange.body);
+        }
 
         end.curl_code = rc;
         end.stop = exchange.stop;

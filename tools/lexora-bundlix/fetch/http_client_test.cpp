@@ -42,6 +42,7 @@ TEST(ClientErrorText, EachSituationHasItsText) {
         {CURLE_PEER_FAILED_VERIFICATION, Stop::none, 0, 0, "SSL certificate problem: self-signed certificate",
          "SSL certificate problem: self-signed certificate"},
         {CURLE_UNSUPPORTED_PROTOCOL, Stop::none, 0, 0, "", "Unsupported protocol"},
+        {CURLE_URL_MALFORMAT, Stop::none, 0, 0, "", "URL using bad/illegal format or missing URL"},
     };
     for (const Case& c : cases) {
         TransferEnd end;
@@ -116,6 +117,23 @@ TEST_F(HttpClient, OnlyHttpAndHttpsAreSpokenAlsoAfterARedirect) {
               std::unexpected(std::string("Protocol \"gopher\" not supported or disabled in libcurl")));
 }
 
+TEST_F(HttpClient, AUrlIsRequestedAsWrittenOrRefusedBeforeAnyRequest) {
+    const std::string malformed = "URL using bad/illegal format or missing URL";
+    const std::string host = "127.0.0.1:" + std::to_string(servers().http_port());
+    const std::string cases[] = {
+        // libcurl reads a URL only up to a zero byte.
+        servers().http("/bytes/1") + std::string(1, '\0') + "anything",
+        std::string(1, '\0') + servers().http("/bytes/1"),
+        // Without a scheme, libcurl would take these for http URLs.
+        host + "/bytes/1",
+        "localhost:" + std::to_string(servers().http_port()) + "/bytes/1",
+        "user:secret@" + host + "/bytes/1",
+        "",
+    };
+    for (const std::string& url : cases) EXPECT_EQ(http_get(url), std::unexpected(malformed)) << url;
+    EXPECT_TRUE(servers().origin_log().empty()) << "no request is sent";
+}
+
 TEST_F(HttpClient, DecodesGzipBodies) {
     EXPECT_EQ(http_get(servers().http("/gzip/100000")), pattern_bytes(100000));
     EXPECT_EQ(http_get(servers().https("/gzip/0")), "");
@@ -123,9 +141,12 @@ TEST_F(HttpClient, DecodesGzipBodies) {
 
 TEST_F(HttpClient, TheBodyLimitCountsBytesAsReceived) {
     constexpr std::size_t limit = 67'108'864;
-    const auto exact = http_get(servers().http("/bytes/" + std::to_string(limit)));
-    ASSERT_TRUE(exact.has_value()) << exact.error();
-    EXPECT_EQ(exact->size(), limit);
+    // Exactly the limit: with a length, without one, and decoded from gzip.
+    for (const std::string route : {"/bytes/67108864", "/bytes/67108864?chunked", "/gzip/67108864"}) {
+        const auto exact = http_get(servers().http(route));
+        ASSERT_TRUE(exact.has_value()) << route << ": " << exact.error();
+        EXPECT_EQ(*exact, pattern_bytes(limit)) << route;
+    }
     const std::string too_large = "the response body is larger than request limit: 67108864";
     EXPECT_EQ(http_get(servers().http("/bytes/" + std::to_string(limit + 1))), std::unexpected(too_large));
     EXPECT_EQ(http_get(servers().http("/bytes/" + std::to_string(limit + 1) + "?chunked")),

@@ -2,15 +2,15 @@
 
 #include <zstd.h>
 
-#include <array>
 #include <memory>
+
+#include "os/memory.hpp"
 
 namespace lexora {
 
 namespace {
 
 constexpr int compression_level = 19;
-constexpr std::size_t out_chunk = 32 * 1024;
 
 struct ContextDeleter {
     void operator()(ZSTD_CCtx* context) const { ZSTD_freeCCtx(context); }
@@ -26,17 +26,25 @@ std::expected<std::string, std::string> zstd_compress(std::string_view input) {
         return std::unexpected(std::string(ZSTD_getErrorName(rc)));
     }
 
+    // The frame is written straight into one buffer with room for the largest frame the input can
+    // give; only the pages it fills cost memory.
     std::string frame;
-    std::array<char, out_chunk> chunk;
+    os::reserve_bytes(frame, ZSTD_compressBound(input.size()));
     ZSTD_inBuffer in{input.data(), input.size(), 0};
     // The whole input with the continue directive (so that the compressor never learns its size),
     // then the end directive until the frame is closed.
     for (const ZSTD_EndDirective directive : {ZSTD_e_continue, ZSTD_e_end}) {
         for (;;) {
-            ZSTD_outBuffer out{chunk.data(), chunk.size(), 0};
-            const std::size_t remaining = ZSTD_compressStream2(context.get(), &out, &in, directive);
+            // Full before the end: more room, which the bound above should make unneeded.
+            if (frame.size() == frame.capacity()) os::reserve_bytes(frame, 2 * frame.capacity());
+            const std::size_t used = frame.size();
+            std::size_t remaining = 0;
+            frame.resize_and_overwrite(frame.capacity(), [&](char* data, std::size_t room) {
+                ZSTD_outBuffer out{data + used, room - used, 0};
+                remaining = ZSTD_compressStream2(context.get(), &out, &in, directive);
+                return used + out.pos;
+            });
             if (ZSTD_isError(remaining)) return std::unexpected(std::string(ZSTD_getErrorName(remaining)));
-            frame.append(chunk.data(), out.pos);
             const bool done = directive == ZSTD_e_continue ? in.pos == in.size : remaining == 0;
             if (done) break;
         }
