@@ -7,6 +7,8 @@
 #include "publish/is_published.hpp"
 #include "publish/write_pack.hpp"
 #include "rules/locale_groups.hpp"
+#include "rules/locale_view.hpp"
+#include "rules/rule_memo.hpp"
 
 namespace lexora {
 
@@ -14,39 +16,42 @@ std::expected<ReleaseIndex, std::string> build_release(const std::vector<Entry>&
                                                        const std::map<std::string, Checks>& checks,
                                                        const std::map<std::string, std::string>& licences,
                                                        const BuildOptions& options) {
-    // The locales in ascending byte order, each with its entries' positions in file order.
-    const LocaleGroups locales = group_by_locale(entries);
+    // Every locale once, in ascending byte order, with its entries in file order.
+    RuleMemo memo;
+    const std::vector<LocaleView> views = locale_views(entries, group_by_locale(entries), memo);
 
     for (const std::string& name : options.only) {
-        if (!locales.contains(name)) return std::unexpected(name + ": no such locale in the manifest");
+        if (!std::ranges::binary_search(views, std::string_view(name), {}, &LocaleView::locale)) {
+            return std::unexpected(name + ": no such locale in the manifest");
+        }
     }
     if (auto made = os::create_directories(options.out_dir); !made) return std::unexpected(std::move(made.error()));
 
     ReleaseIndex index;
     index.release = options.release;
-    for (const auto& [locale, positions] : locales) {
-        const bool named = std::ranges::find(options.only, locale) != options.only.end();
+    for (const LocaleView& view : views) {
+        const bool named = std::ranges::find(options.only, view.locale) != options.only.end();
         if (!options.only.empty() && !named) continue;
-        if (!is_published(entries, checks, locale)) {
-            if (named) return std::unexpected(std::string(locale) + ": hidden or Excluded, not published");
+        if (!is_published(view, checks)) {
+            if (named) return std::unexpected(std::string(view.locale) + ": hidden or Excluded, not published");
             continue;
         }
 
         // The locale's files and pack live only until its record is made.
         std::vector<FetchedFile> files;
-        files.reserve(positions.size());
-        for (const std::size_t i : positions) {
-            auto content = fetch_entry(entries[i], options.cache_dir, options.download);
+        files.reserve(view.entries.size());
+        for (const Entry* entry : view.entries) {
+            auto content = fetch_entry(*entry, options.cache_dir, options.download);
             if (!content) return std::unexpected(std::move(content.error()));
-            files.push_back({entries[i], std::move(*content)});
+            files.push_back({*entry, std::move(*content)});
         }
-        const auto pack = write_pack(entries, locale, files, licences, options.version);
+        const auto pack = write_pack(view, files, licences, options.version);
         if (!pack) return std::unexpected(pack.error());
-        const std::string pack_path = os::join_path(options.out_dir, std::string(locale) + ".tar.zst");
-        if (auto written = os::write_file(pack_path, *pack); !written) {
+        const std::string pack_path = os::join_path(options.out_dir, std::string(view.locale) + ".tar.zst");
+        if (auto written = os::write_file(pack_path, pack->bytes); !written) {
             return std::unexpected(std::move(written.error()));
         }
-        index.packs.push_back(make_pack_record(entries, locale, files, *pack, options.version, options.base_url));
+        index.packs.push_back(make_pack_record(view, *pack, options.base_url));
     }
 
     const std::string index_path = os::join_path(options.out_dir, "index.json");

@@ -13,11 +13,13 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fetch/sha256_hex.hpp"
 #include "publish/write_pack.hpp"
 #include "rules/check_fixture.hpp"
+#include "rules/view_fixture.hpp"
 #include "tests/temp_dir.hpp"
 
 namespace lexora {
@@ -85,21 +87,22 @@ public:
         return files;
     }
 
-    // The pack the build must write for the locale.
-    std::string expected_pack(const std::string& locale) const {
-        auto pack = write_pack(entries, locale, files_of(locale), licences, options.version);
+    // The pack the build must write for the locale, and its record.
+    std::pair<std::string, PackRecord> expected(const std::string& locale) const {
+        RuleMemo memo;
+        const LocaleView view = fixture::view_of(entries, locale, memo);
+        auto pack = write_pack(view, files_of(locale), licences, options.version);
         if (!pack) throw std::runtime_error(pack.error());
-        return *pack;
+        return {pack->bytes, make_pack_record(view, *pack, options.base_url)};
     }
+
+    std::string expected_pack(const std::string& locale) const { return expected(locale).first; }
 
     // index.json as the build must write it with packs of these locales.
     std::string expected_index(const std::vector<std::string>& locales) const {
         ReleaseIndex index;
         index.release = options.release;
-        for (const std::string& locale : locales) {
-            index.packs.push_back(make_pack_record(entries, locale, files_of(locale), expected_pack(locale),
-                                                   options.version, options.base_url));
-        }
+        for (const std::string& locale : locales) index.packs.push_back(expected(locale).second);
         return serialize_release_index(index);
     }
 

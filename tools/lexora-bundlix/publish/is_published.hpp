@@ -3,17 +3,15 @@
 
 #include <map>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "data/records.hpp"
+#include "rules/locale_view.hpp"
 
 namespace lexora {
 
 // False when the locale is Excluded (also when it has no entry) or has only licence entries; else
 // its checks record decides (the locale's own, else its language part's: hidden is not published);
 // without a record, true.
-bool is_published(const std::vector<Entry>& entries, const std::map<std::string, Checks>& checks,
-                  std::string_view locale);
+bool is_published(const LocaleView& view, const std::map<std::string, Checks>& checks);
 
 }  // namespace lexora

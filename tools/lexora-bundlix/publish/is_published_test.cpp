@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/check_fixture.hpp"
+#include "rules/view_fixture.hpp"
 
 namespace lexora {
 namespace {
@@ -103,8 +104,9 @@ TEST(IsPublished, FollowsClassContentAndChecksRecord) {
          true},
         {"not in the manifest", portuguese(), {{"de", record(false)}}, "de", false},
     };
+    RuleMemo memo;
     for (const Case& c : cases) {
-        EXPECT_EQ(is_published(c.entries, c.checks, c.locale), c.published) << c.what;
+        EXPECT_EQ(is_published(fixture::view_of(c.entries, c.locale, memo), c.checks), c.published) << c.what;
     }
 }
 

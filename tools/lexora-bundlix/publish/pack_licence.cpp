@@ -1,6 +1,7 @@
 #include "publish/pack_licence.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "rules/licence_expression.hpp"
 
@@ -17,13 +18,11 @@ std::string parenthesize_or_parts(std::string_view part, std::size_t part_count)
     return prepared;
 }
 
-std::string pack_licence(const std::vector<Entry>& entries, std::string_view locale) {
+std::string pack_licence(const LocaleView& view) {
     // Texts as written: two that differ in blanks or letter case are two parts.
     std::vector<std::string_view> parts;
-    for (const Entry& entry : entries) {
-        if (entry.locale == locale && std::ranges::find(parts, entry.licence) == parts.end()) {
-            parts.push_back(entry.licence);
-        }
+    for (const Entry* entry : view.entries) {
+        if (std::ranges::find(parts, entry->licence) == parts.end()) parts.push_back(entry->licence);
     }
     std::string joined;
     for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -1,17 +1,17 @@
 #pragma once
 // The licence expression a pack states for itself.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "data/records.hpp"
+#include "rules/locale_view.hpp"
 
 namespace lexora {
 
 // The distinct licence texts of the locale's entries (of every kind), in the order first met, joined
 // with " AND "; with two parts or more, each part holding " OR " is put in parentheses.
-std::string pack_licence(const std::vector<Entry>& entries, std::string_view locale);
+std::string pack_licence(const LocaleView& view);
 
 // One part as pack_licence joins it: "({part})" when there are two parts or more and the part holds
 // " OR " (or its outermost operator is an OR written otherwise), else the part unchanged.

@@ -6,17 +6,25 @@
 #include <vector>
 
 #include "rules/check_fixture.hpp"
+#include "rules/view_fixture.hpp"
 
 namespace {
 
 using lexora::Entry;
 using lexora::Kind;
+using lexora::RuleMemo;
 namespace fixture = lexora::fixture;
 
 Entry licensed(std::string locale, Kind kind, std::string licence) {
     Entry e = fixture::entry(std::move(locale), kind);
     e.licence = std::move(licence);
     return e;
+}
+
+// The pack licence of the locale's entries among the manifest's.
+std::string pack_licence_of(const std::vector<Entry>& entries, std::string_view locale) {
+    RuleMemo memo;
+    return lexora::pack_licence(fixture::view_of(entries, locale, memo));
 }
 
 TEST(PackLicence, JoinsTheDistinctTextsInFirstMetOrder) {
@@ -53,7 +61,7 @@ TEST(PackLicence, JoinsTheDistinctTextsInFirstMetOrder) {
         }
         std::string shown;
         for (const std::string& licence : c.licences) shown += "[" + licence + "]";
-        EXPECT_EQ(lexora::pack_licence(entries, "nl"), c.expected) << shown;
+        EXPECT_EQ(pack_licence_of(entries, "nl"), c.expected) << shown;
     }
 }
 
@@ -66,15 +74,15 @@ TEST(PackLicence, TakesEveryKindOfTheLocaleOnly) {
         licensed("de", Kind::Licence, "LicenseRef-Other"),
         licensed("en-GB", Kind::Hyphenation, "MPL-2.0"),
     };
-    EXPECT_EQ(lexora::pack_licence(entries, "en-GB"), "MPL-2.0 AND LicenseRef-SCOWL");
-    EXPECT_EQ(lexora::pack_licence(entries, "de"), "GPL-3.0-only AND LicenseRef-Other");
-    EXPECT_EQ(lexora::pack_licence(entries, "en"), "Apache-2.0");
-    EXPECT_EQ(lexora::pack_licence(entries, "EN-GB"), "");
-    EXPECT_EQ(lexora::pack_licence(entries, "fr"), "");
-    EXPECT_EQ(lexora::pack_licence({}, "nl"), "");
+    EXPECT_EQ(pack_licence_of(entries, "en-GB"), "MPL-2.0 AND LicenseRef-SCOWL");
+    EXPECT_EQ(pack_licence_of(entries, "de"), "GPL-3.0-only AND LicenseRef-Other");
+    EXPECT_EQ(pack_licence_of(entries, "en"), "Apache-2.0");
+    EXPECT_EQ(pack_licence_of(entries, "EN-GB"), "");
+    EXPECT_EQ(pack_licence_of(entries, "fr"), "");
+    EXPECT_EQ(pack_licence_of({}, "nl"), "");
 
     const std::vector<Entry> only_licence = {licensed("nl", Kind::Licence, "A OR B")};
-    EXPECT_EQ(lexora::pack_licence(only_licence, "nl"), "A OR B");
+    EXPECT_EQ(pack_licence_of(only_licence, "nl"), "A OR B");
 }
 
 TEST(Parenthesize, WrapsAPartWithOrAmongSeveral) {

@@ -1,6 +1,6 @@
 #pragma once
 // The records a pack is made from: the fetched files of a locale, the archive's members, and what
-// pack.toml says.
+// pack.toml says; and the pack made from them.
 
 #include <optional>
 #include <string>
@@ -44,6 +44,12 @@ struct PackMeta {
     std::optional<std::string> upstream;
     std::vector<std::string> licence_texts;
     std::vector<SourceFile> source;
+};
+
+// A pack as written: its bytes and what its pack.toml says, which the release index records too.
+struct WrittenPack {
+    std::string bytes;
+    PackMeta meta;
 };
 
 }  // namespace lexora

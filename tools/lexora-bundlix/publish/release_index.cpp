@@ -3,10 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "fetch/sha256_hex.hpp"
-#include "publish/locale_display_name.hpp"
-#include "publish/pack_licence.hpp"
-#include "publish/upstream_url.hpp"
-#include "rules/locale_class.hpp"
 
 namespace lexora {
 
@@ -33,23 +29,20 @@ Json serialize_pack_record(const PackRecord& record) {
 
 }  // namespace
 
-PackRecord make_pack_record(const std::vector<Entry>& entries, std::string_view locale,
-                            const std::vector<FetchedFile>& files, std::string_view pack, std::string_view version,
-                            std::string_view base_url) {
+PackRecord make_pack_record(const LocaleView& view, const WrittenPack& pack, std::string_view base_url) {
+    const PackMeta& meta = pack.meta;
     PackRecord record;
-    record.locale = locale;
-    record.name = locale_display_name(entries, locale);
-    record.version = version;
+    record.locale = meta.locale;
+    record.name = meta.name;
+    record.version = meta.version;
     record.url = std::string(base_url) + record.locale + ".tar.zst";
-    record.sha256 = sha256_hex(pack);
-    record.size = pack.size();
-    record.licence = pack_licence(entries, locale);
-    record.class_ = class_text(locale_class(entries, locale));
-    for (const FetchedFile& file : files) {
-        record.spelling |= file.entry.kind == Kind::SpellingDic;
-        record.hyphenation |= file.entry.kind == Kind::Hyphenation;
-    }
-    record.source = upstream_url(entries, locale);
+    record.sha256 = sha256_hex(pack.bytes);
+    record.size = pack.bytes.size();
+    record.licence = meta.licence;
+    record.class_ = meta.class_;
+    record.spelling = view.has_dic;
+    record.hyphenation = view.has_hyphenation;
+    record.source = meta.upstream;
     return record;
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/records.hpp"
 #include "publish/pack_records.hpp"
+#include "rules/locale_view.hpp"
 
 namespace lexora {
 
@@ -33,10 +33,9 @@ struct ReleaseIndex {
     std::vector<PackRecord> packs;  // in ascending byte order of the locale
 };
 
-// The record of the locale's pack, from the manifest, its fetched files and the pack's bytes.
-PackRecord make_pack_record(const std::vector<Entry>& entries, std::string_view locale,
-                            const std::vector<FetchedFile>& files, std::string_view pack, std::string_view version,
-                            std::string_view base_url);
+// The record of the view's pack: what its pack.toml says, the digest and size of its bytes, and which
+// kinds of file the locale has.
+PackRecord make_pack_record(const LocaleView& view, const WrittenPack& pack, std::string_view base_url);
 
 // The bytes of index.json: two-space pretty JSON with the keys in field order ("source" left out when
 // there is none) and one line feed at the end.

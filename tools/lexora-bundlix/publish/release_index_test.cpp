@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "publish/write_pack.hpp"
 #include "rules/check_fixture.hpp"
+#include "rules/view_fixture.hpp"
 
 namespace lexora {
 namespace {
@@ -126,42 +129,32 @@ TEST(ReleaseIndex, EscapesOnlyWhatJsonNeeds) {
                   "}\n");
 }
 
-// The files of the locale as the build fetches them: every entry of it, in file order.
-std::vector<FetchedFile> files_of(const std::vector<Entry>& entries, const std::string& locale) {
-    std::vector<FetchedFile> files;
-    for (const Entry& e : entries) {
-        if (e.locale == locale) files.push_back({e, "content of " + e.url});
-    }
-    return files;
-}
-
 Entry named(Entry e, std::optional<std::string> name) {
     e.name = std::move(name);
     return e;
 }
 
-TEST(ReleaseIndex, PackRecordFieldsComeFromTheLocaleAndThePack) {
-    // nl-be's entries come first and carry a name, so they must be told apart from nl's.
-    const std::vector<Entry> entries = {
-        named(entry("nl-be", Kind::Hyphenation), "Vlaams"),
-        entry("nl", Kind::SpellingAff),
-        named(entry("nl", Kind::SpellingDic), "Nederlands"),
-        named(entry("nl", Kind::Licence), "Other"),
-        entry("nl-be", Kind::Licence),
-    };
-    const PackRecord record =
-        make_pack_record(entries, "nl", files_of(entries, "nl"), "abc", "v7", "https://example.org/r/");
+TEST(ReleaseIndex, PackRecordFieldsComeFromThePackAndTheLocale) {
+    const std::vector<Entry> entries = {entry("nl", Kind::SpellingAff), entry("nl", Kind::SpellingDic),
+                                        entry("nl", Kind::Licence)};
+    RuleMemo memo;
+    const LocaleView view = fixture::view_of(entries, "nl", memo);
+    WrittenPack pack;
+    pack.bytes = "abc";
+    pack.meta = {.locale = "nl", .name = "Nederlands", .licence = "MIT AND (A OR B)", .class_ = "Download-only",
+                 .version = "v7", .upstream = "https://github.com/o/r/tree/c/nl", .licence_texts = {}, .source = {}};
+    const PackRecord record = make_pack_record(view, pack, "https://example.org/r/");
     EXPECT_EQ(record.locale, "nl");
     EXPECT_EQ(record.name, "Nederlands");
     EXPECT_EQ(record.version, "v7");
     EXPECT_EQ(record.url, "https://example.org/r/nl.tar.zst");
     EXPECT_EQ(record.sha256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(record.size, 3u);
-    EXPECT_EQ(record.licence, "MIT");
-    EXPECT_EQ(record.class_, "Embeddable");
+    EXPECT_EQ(record.licence, "MIT AND (A OR B)");
+    EXPECT_EQ(record.class_, "Download-only");
     EXPECT_TRUE(record.spelling);
     EXPECT_FALSE(record.hyphenation);
-    EXPECT_EQ(record.source, "https://github.com/LibreOffice/dictionaries/tree/" + fixture::commit + "/nl");
+    EXPECT_EQ(record.source, "https://github.com/o/r/tree/c/nl");
 }
 
 TEST(ReleaseIndex, PackRecordDescribesTheLocale) {
@@ -177,37 +170,53 @@ TEST(ReleaseIndex, PackRecordDescribesTheLocale) {
         std::vector<Entry> entries;
         std::string name, licence, class_;
         bool spelling, hyphenation;
-        bool has_source;
+        std::optional<std::string> source;
     };
+    const std::string nl_source = "https://github.com/LibreOffice/dictionaries/tree/" + fixture::commit + "/nl";
     const std::vector<Case> cases = {
+        // nl-be's entries come first and carry a name, so they must be told apart from nl's.
+        {"another locale's entries do not count",
+         {named(entry("nl-be", Kind::Hyphenation), "Vlaams"), entry("nl", Kind::SpellingAff),
+          named(entry("nl", Kind::SpellingDic), "Nederlands"), named(entry("nl", Kind::Licence), "Other"),
+          entry("nl-be", Kind::Licence)},
+         "Nederlands", "MIT", "Embeddable", true, false, nl_source},
         {"one Download-only licence entry among Embeddable ones",
          {entry("nl", Kind::SpellingAff), entry("nl", Kind::SpellingDic), gpl_licence},
-         "nl", "MIT AND GPL-3.0-only", "Download-only", true, false, true},
+         "nl", "MIT AND GPL-3.0-only", "Download-only", true, false, nl_source},
         {"hyphenation only",
          {entry("nl", Kind::Hyphenation), entry("nl", Kind::Licence)},
-         "nl", "MIT", "Embeddable", false, true, true},
+         "nl", "MIT", "Embeddable", false, true, nl_source},
         {"a spelling-aff alone is no spelling",
          {entry("nl", Kind::SpellingAff), entry("nl", Kind::Licence)},
-         "nl", "MIT", "Embeddable", false, false, true},
+         "nl", "MIT", "Embeddable", false, false, nl_source},
         {"spelling and hyphenation",
          {entry("nl", Kind::Hyphenation), entry("nl", Kind::SpellingDic), entry("nl", Kind::Licence)},
-         "nl", "MIT", "Embeddable", true, true, true},
+         "nl", "MIT", "Embeddable", true, true, nl_source},
         {"an empty name is the first name",
          {entry("nl", Kind::Hyphenation), named(entry("nl", Kind::Licence), ""),
           named(entry("nl", Kind::Licence, "README"), "Nederlands")},
-         "", "MIT", "Embeddable", false, true, true},
+         "", "MIT", "Embeddable", false, true, nl_source},
         {"no upstream link off the raw-file host",
          {off_host, named(entry("nl", Kind::Licence), "Nederlands")},
-         "Nederlands", "MIT", "Embeddable", false, true, false},
+         "Nederlands", "MIT", "Embeddable", false, true, std::nullopt},
     };
+    const std::map<std::string, std::string> licences = {{"MIT", "MIT License\n"}};
     for (const Case& c : cases) {
-        const PackRecord r = make_pack_record(c.entries, "nl", files_of(c.entries, "nl"), "", "v", "/");
+        // The pack of the locale's files as the build fetches them: every entry of it, in file order.
+        RuleMemo memo;
+        const LocaleView view = fixture::view_of(c.entries, "nl", memo);
+        std::vector<FetchedFile> files;
+        for (const Entry* e : view.entries) files.push_back({*e, "content of " + e->url});
+        const auto pack = write_pack(view, files, licences, "v");
+        ASSERT_TRUE(pack) << c.what << ": " << pack.error();
+
+        const PackRecord r = make_pack_record(view, *pack, "/");
         EXPECT_EQ(r.name, c.name) << c.what;
         EXPECT_EQ(r.licence, c.licence) << c.what;
         EXPECT_EQ(r.class_, c.class_) << c.what;
         EXPECT_EQ(r.spelling, c.spelling) << c.what;
         EXPECT_EQ(r.hyphenation, c.hyphenation) << c.what;
-        EXPECT_EQ(r.source.has_value(), c.has_source) << c.what;
+        EXPECT_EQ(r.source, c.source) << c.what;
     }
 }
 

@@ -5,11 +5,11 @@
 
 namespace lexora {
 
-std::optional<std::string> upstream_url(const std::vector<Entry>& entries, std::string_view locale) {
-    for (const Entry& entry : entries) {
-        if (entry.locale != locale || entry.kind == Kind::Licence) continue;
+std::optional<std::string> upstream_url(const LocaleView& view) {
+    for (const Entry* entry : view.entries) {
+        if (entry->kind == Kind::Licence) continue;
         // Only this entry counts.
-        std::string_view url = entry.url;
+        std::string_view url = entry->url;
         if (!url.starts_with(raw_file_prefix)) return std::nullopt;
         url.remove_prefix(raw_file_prefix.size());
         const std::vector<std::string_view> segments = text::split(url, "/");

@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "data/records.hpp"
+#include "rules/locale_view.hpp"
 
 namespace lexora {
 
@@ -17,6 +16,6 @@ inline constexpr std::string_view web_base = "https://github.com";
 // every "/" into owner, repository, commit, directories and file name (empty pieces kept), giving
 // "{web_base}/{owner}/{repository}/tree/{commit}" and "/{directories}" when there are any. Nothing
 // when that URL lacks the prefix or has fewer than four pieces, or the locale has no such entry.
-std::optional<std::string> upstream_url(const std::vector<Entry>& entries, std::string_view locale);
+std::optional<std::string> upstream_url(const LocaleView& view);
 
 }  // namespace lexora

@@ -8,11 +8,13 @@
 
 #include "rules/check_fixture.hpp"
 #include "rules/raw_file_prefix.hpp"
+#include "rules/view_fixture.hpp"
 
 namespace {
 
 using lexora::Entry;
 using lexora::Kind;
+using lexora::RuleMemo;
 namespace fixture = lexora::fixture;
 
 const std::string prefix(lexora::raw_file_prefix);
@@ -22,6 +24,12 @@ Entry at(std::string locale, Kind kind, std::string url) {
     Entry e = fixture::entry(std::move(locale), kind);
     e.url = std::move(url);
     return e;
+}
+
+// The upstream link of the locale's entries among the manifest's.
+std::optional<std::string> upstream_url_of(const std::vector<Entry>& entries, std::string_view locale) {
+    RuleMemo memo;
+    return lexora::upstream_url(fixture::view_of(entries, locale, memo));
 }
 
 TEST(UpstreamUrl, FromTheRawFileUrl) {
@@ -53,7 +61,7 @@ TEST(UpstreamUrl, FromTheRawFileUrl) {
     };
     for (const auto& c : cases) {
         const std::vector<Entry> entries = {at("nl", Kind::SpellingDic, c.url)};
-        EXPECT_EQ(lexora::upstream_url(entries, "nl"), c.link) << c.url;
+        EXPECT_EQ(upstream_url_of(entries, "nl"), c.link) << c.url;
     }
 }
 
@@ -70,15 +78,15 @@ TEST(UpstreamUrl, OnlyTheFirstNonLicenceEntryOfTheLocaleCounts) {
         at("pt", Kind::SpellingDic, prefix + "pt/r/c/pt.dic"),
         at("sv", Kind::Licence, prefix + "sv/r/c/COPYING"),
     };
-    EXPECT_EQ(lexora::upstream_url(entries, "nl"), web + "/nl/r/tree/c1");
-    EXPECT_EQ(lexora::upstream_url(entries, "de"), web + "/de/r/tree/c");
+    EXPECT_EQ(upstream_url_of(entries, "nl"), web + "/nl/r/tree/c1");
+    EXPECT_EQ(upstream_url_of(entries, "de"), web + "/de/r/tree/c");
     // The first entry decides, even when a later one would give a link.
-    EXPECT_EQ(lexora::upstream_url(entries, "fr"), std::nullopt);
-    EXPECT_EQ(lexora::upstream_url(entries, "pt"), std::nullopt);
+    EXPECT_EQ(upstream_url_of(entries, "fr"), std::nullopt);
+    EXPECT_EQ(upstream_url_of(entries, "pt"), std::nullopt);
     // Only a licence entry, or none at all.
-    EXPECT_EQ(lexora::upstream_url(entries, "sv"), std::nullopt);
-    EXPECT_EQ(lexora::upstream_url(entries, "it"), std::nullopt);
-    EXPECT_EQ(lexora::upstream_url({}, "nl"), std::nullopt);
+    EXPECT_EQ(upstream_url_of(entries, "sv"), std::nullopt);
+    EXPECT_EQ(upstream_url_of(entries, "it"), std::nullopt);
+    EXPECT_EQ(upstream_url_of({}, "nl"), std::nullopt);
 }
 
 }  // namespace

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "publish/locale_display_name.hpp"
 #include "publish/pack_licence.hpp"
 #include "publish/pack_toml.hpp"
 #include "publish/upstream_url.hpp"
 #include "publish/zstd_compress.hpp"
 #include "rules/licence_expression.hpp"
-#include "rules/locale_class.hpp"
 #include "rules/pack_file_name.hpp"
 #include "tar/ustar_writer.hpp"
 
@@ -18,68 +16,63 @@ namespace {
 
 constexpr std::string_view licences_folder = "LICENCES/";
 
-}  // namespace
-
-std::vector<PackMember> pack_member_records(const std::vector<FetchedFile>& files) {
-    std::vector<PackMember> members;
-    members.reserve(files.size());
-    for (const FetchedFile& file : files) members.push_back({pack_file_name(file.entry), file.content});
-    return members;
-}
-
-std::string licence_text_name(const PackMember& member) {
-    std::string_view name = member.path;
-    while (name.starts_with(licences_folder)) name.remove_prefix(licences_folder.size());
-    return std::string(name);
-}
-
+// How pack.toml describes a fetched file.
 SourceFile source_record(const FetchedFile& file) {
     const Entry& entry = file.entry;
     return {pack_file_name(entry), entry.url, entry.commit, entry.sha256, entry.licence, class_text(entry.class_)};
 }
 
-std::expected<std::string, std::string> write_pack(const std::vector<Entry>& entries, std::string_view locale,
-                                                   const std::vector<FetchedFile>& files,
+}  // namespace
+
+std::expected<WrittenPack, std::string> write_pack(const LocaleView& view, const std::vector<FetchedFile>& files,
                                                    const std::map<std::string, std::string>& licences,
                                                    std::string_view version) {
-    const std::string l(locale);
+    const std::string l(view.locale);
+    WrittenPack pack{
+        .bytes = {},
+        .meta =
+            {
+                .locale = view.locale,
+                .name = view.locale_display_name,
+                .licence = pack_licence(view),
+                .class_ = class_text(view.locale_class),
+                .version = version,
+                .upstream = upstream_url(view),
+                .licence_texts = {},
+                .source = {},
+            },
+    };
+    PackMeta& meta = pack.meta;
+    std::vector<PackMember> members;
+    members.reserve(view.ids.size() + files.size() + 1);
 
-    // 1. The standard licence texts, in ascending order of their ids; a LicenseRef's text comes
-    //    with one of the locale's licence entries instead.
-    std::vector<PackMember> standard_texts;
-    for (const std::string& id : licence_ids_of_locale(entries, locale)) {
+    // The standard licence texts, in ascending order of their ids; a LicenseRef's text comes with one
+    // of the locale's licence entries instead.
+    for (const std::string_view id : view.ids) {
         if (is_licence_ref_id(id)) continue;
-        const auto text = licences.find(id);
-        if (text == licences.end()) return std::unexpected(l + ": no language-data/licences/" + id + ".txt");
-        standard_texts.push_back({std::string(licences_folder) + id + ".txt", text->second});
+        std::string name = std::string(id) + ".txt";
+        const auto text = licences.find(std::string(id));
+        if (text == licences.end()) return std::unexpected(l + ": no language-data/licences/" + name);
+        members.push_back({std::string(licences_folder) + name, text->second});
+        meta.licence_texts.push_back(std::move(name));
     }
 
-    // 2, 3. What pack.toml says, and its text.
-    PackMeta meta{
-        .locale = locale,
-        .name = locale_display_name(entries, locale),
-        .licence = pack_licence(entries, locale),
-        .class_ = class_text(locale_class(entries, locale)),
-        .version = version,
-        .upstream = upstream_url(entries, locale),
-        .licence_texts = {},
-        .source = {},
-    };
-    for (const PackMember& member : standard_texts) meta.licence_texts.push_back(licence_text_name(member));
+    // The fetched files, described in pack.toml in manifest order; then pack.toml itself.
     meta.source.reserve(files.size());
-    for (const FetchedFile& file : files) meta.source.push_back(source_record(file));
+    for (const FetchedFile& file : files) {
+        meta.source.push_back(source_record(file));
+        members.push_back({meta.source.back().file, file.content});
+    }
     const std::string pack_toml = serialize_pack_meta(meta);
-
-    // 4, 5. The members, sorted by the bytes of their paths; two of one path are refused.
-    std::vector<PackMember> members = pack_member_records(files);
-    members.insert(members.end(), standard_texts.begin(), standard_texts.end());
     members.push_back({"pack.toml", pack_toml});
+
+    // The members in the byte order of their paths; two of one path are refused.
     std::ranges::sort(members, {}, &PackMember::path);
     if (const auto twin = std::ranges::adjacent_find(members, {}, &PackMember::path); twin != members.end()) {
         return std::unexpected(l + ": two files named " + twin->path);
     }
 
-    // 6. The archive.
+    // The archive.
     std::vector<tar::Member> archive_members;
     archive_members.reserve(members.size());
     for (const PackMember& member : members) archive_members.push_back({member.path, member.data});
@@ -90,9 +83,10 @@ std::expected<std::string, std::string> write_pack(const std::vector<Entry>& ent
         return std::unexpected(l + "/" + members[written.error().member].path + ": " + written.error().reason);
     }
 
-    // 7. The pack.
-    auto pack = zstd_compress(archive);
-    if (!pack) return std::unexpected(l + ": zstd: " + pack.error());
+    // The archive compressed into one zstd frame.
+    auto compressed = zstd_compress(archive);
+    if (!compressed) return std::unexpected(l + ": zstd: " + compressed.error());
+    pack.bytes = std::move(*compressed);
     return pack;
 }
 

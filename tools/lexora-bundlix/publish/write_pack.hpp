@@ -9,28 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "data/records.hpp"
 #include "publish/pack_records.hpp"
+#include "rules/locale_view.hpp"
 
 namespace lexora {
 
-// The pack's bytes, or the first failure:
+// The pack of the view's locale from its fetched files (in manifest order), with its pack.toml
+// content, or the first failure:
 //   "{L}: no language-data/licences/{id}.txt"  a standard id the locale names has no text
 //   "{L}: two files named {path}"              two members with one path
 //   "{L}/{path}: {reason}"                     the archive cannot hold a member
 //   "{L}: zstd: {text}"                        compression failed
-std::expected<std::string, std::string> write_pack(const std::vector<Entry>& entries, std::string_view locale,
-                                                   const std::vector<FetchedFile>& files,
+// The pack's texts point into the view's entries and the version.
+std::expected<WrittenPack, std::string> write_pack(const LocaleView& view, const std::vector<FetchedFile>& files,
                                                    const std::map<std::string, std::string>& licences,
                                                    std::string_view version);
-
-// One member per fetched file, in order: its entry's pack file name, a view of its content.
-std::vector<PackMember> pack_member_records(const std::vector<FetchedFile>& files);
-
-// The member's path without its leading "LICENCES/" (repeatedly): "{id}.txt" for a standard text.
-std::string licence_text_name(const PackMember& member);
-
-// How pack.toml describes a fetched file.
-SourceFile source_record(const FetchedFile& file);
 
 }  // namespace lexora

@@ -21,12 +21,17 @@
 #include <utility>
 #include <vector>
 
+#include "publish/pack_toml.hpp"
 #include "rules/check_fixture.hpp"
+#include "rules/view_fixture.hpp"
+#include "tar/ustar_writer.hpp"
 #include "tests/shell.hpp"
 #include "tests/tar_listing.hpp"
 #include "tests/temp_dir.hpp"
 
 // The packs are read back only with the zstd command and GNU tar, never with the project's own code.
+// The header format of the archive is the tar writer's, fixed by its own tests: here the archive is
+// only compared with what the tar writer makes of the members.
 
 namespace {
 
@@ -34,6 +39,8 @@ using lexora::Class;
 using lexora::Entry;
 using lexora::FetchedFile;
 using lexora::Kind;
+using lexora::RuleMemo;
+using lexora::WrittenPack;
 using lexora::tests::quoted;
 using lexora::tests::run_shell;
 using lexora::tests::ShellResult;
@@ -41,10 +48,7 @@ using lexora::tests::TempDir;
 namespace fixture = lexora::fixture;
 using namespace std::string_literals;
 
-constexpr std::size_t block = 512;
 const std::string version = "2026.1.0";
-
-std::string zeros(std::size_t n) { return std::string(n, '\0'); }
 
 // Runs a command that must succeed without a word.
 void run_quietly(const std::string& command) {
@@ -79,17 +83,18 @@ struct Locale {
     std::vector<std::pair<std::size_t, std::string>> contents;  // entry index, bytes, in manifest order
     std::map<std::string, std::string> licences;
 
-    std::expected<std::string, std::string> pack(std::string_view locale = "nl") const {
+    std::expected<WrittenPack, std::string> pack(std::string_view locale = "nl") const {
         std::vector<FetchedFile> files;
         for (const auto& [index, bytes] : contents) files.push_back({entries.at(index), bytes});
-        return lexora::write_pack(entries, locale, files, licences, version);
+        RuleMemo memo;
+        return lexora::write_pack(lexora::fixture::view_of(entries, locale, memo), files, licences, version);
     }
 };
 
 std::string packed(const Locale& locale) {
     auto pack = locale.pack();
     if (!pack) throw std::runtime_error("write_pack failed: " + pack.error());
-    return std::move(*pack);
+    return std::move(pack->bytes);
 }
 
 Entry with_sha256(Entry entry, char digit) {
@@ -192,17 +197,19 @@ ShellResult compare_with_zstd_command(const std::string& pack) {
     return run_shell("zstd -q -d -c " + file + " | zstd -q -19 --single-thread --no-check -c - | cmp - " + file);
 }
 
-// Compares two packs without printing megabytes when they differ.
+// Compares two packs (or archives) without printing megabytes when they differ.
 void expect_same_bytes(const std::string& actual, const std::string& expected) {
     if (actual == expected) return;
     const auto diff = std::ranges::mismatch(actual, expected);
-    ADD_FAILURE() << "packs differ: " << actual.size() << " and " << expected.size() << " bytes, first at "
+    ADD_FAILURE() << "bytes differ: " << actual.size() << " and " << expected.size() << " bytes, first at "
                   << (diff.in1 - actual.begin());
 }
 
 TEST(WritePack, TypicalLocaleReadsBackWithZstdAndGnuTar) {
     const Locale nl = typical_nl();
-    const std::vector<Member> members = unpack(packed(nl));
+    const auto pack = nl.pack();
+    ASSERT_TRUE(pack) << pack.error();
+    const std::vector<Member> members = unpack(pack->bytes);
 
     // The standard text and the notice in byte order among the other members; the "de" entry's ISC
     // and the unnamed Apache-2.0 text stay out.
@@ -251,6 +258,8 @@ TEST(WritePack, TypicalLocaleReadsBackWithZstdAndGnuTar) {
     const std::string& toml = data_of(members, "pack.toml");
     EXPECT_EQ(std::ranges::count(toml, '\n'), 31);
     EXPECT_EQ(toml, expected_toml);
+    // What the pack returns of its pack.toml (and the index records) is what the archive holds.
+    EXPECT_EQ(lexora::serialize_pack_meta(pack->meta), expected_toml);
 }
 
 TEST(WritePack, MembersSortByUnsignedBytesWhileLicenceTextsFollowIdOrder) {
@@ -339,7 +348,7 @@ TEST(WritePack, LicenceRefLocaleHasNoStandardTextButKeepsItsNotice) {
 
     auto pack = en.pack("en");
     ASSERT_TRUE(pack) << pack.error();
-    const std::vector<Member> members = unpack(*pack);
+    const std::vector<Member> members = unpack(pack->bytes);
     EXPECT_EQ(paths_of(members),
               (std::vector<std::string>{"LICENCES/README_SCOWL.txt", "pack.toml", "spelling.aff", "spelling.dic"}));
     EXPECT_EQ(data_of(members, "LICENCES/README_SCOWL.txt"), "SCOWL notice\n");
@@ -385,36 +394,9 @@ TEST(WritePack, RefusesMissingTextsAndTwinPaths) {
     }
 }
 
-// A member's header block laid out by hand: every field at its offset, checksum included.
-std::string expected_header(std::string_view path, std::size_t size) {
-    // A path of more than 100 bytes goes as prefix "LICENCES" and the name after its "/".
-    const std::string_view prefix = path.size() > 100 ? path.substr(0, path.find('/')) : std::string_view{};
-    const std::string_view name = prefix.empty() ? path : path.substr(prefix.size() + 1);
-    char size_text[16];
-    std::snprintf(size_text, sizeof size_text, "%011zo", size);
-    std::string h = zeros(block);
-    h.replace(0, name.size(), name);
-    h.replace(100, 8, "0000644" + zeros(1));
-    h.replace(108, 8, "0000000" + zeros(1));  // uid
-    h.replace(116, 8, "0000000" + zeros(1));  // gid
-    h.replace(124, 12, size_text + zeros(1));
-    h.replace(136, 12, "00000000000" + zeros(1));  // mtime
-    h[156] = '0';
-    h.replace(257, 8, std::string("ustar\0" "00", 8));
-    // uname (265), gname (297), devmajor (329), devminor (337) stay zero bytes.
-    h.replace(345, prefix.size(), prefix);
-    unsigned sum = 8 * ' ';
-    for (std::size_t i = 0; i < block; ++i) {
-        if (i < 148 || i >= 156) sum += static_cast<unsigned char>(h[i]);
-    }
-    char checksum[16];
-    std::snprintf(checksum, sizeof checksum, "%07o", sum);
-    h.replace(148, 8, checksum + zeros(1));
-    return h;
-}
-
-TEST(WritePack, ArchiveBytesAreFixedHeadersPaddedDataAndTwoZeroBlocks) {
-    // Notice paths of 100 bytes (the whole name field), 101 and 109 bytes (split after "LICENCES").
+TEST(WritePack, ArchiveIsTheTarOfTheMembersInPathOrder) {
+    // Notice paths of 100 bytes (the whole name field), 101 and 109 bytes (split after "LICENCES"),
+    // and files of 0, 512 and 513 bytes (no data block, one without padding, two).
     const std::string name100 = "COPYING-" + std::string(83, 'a');
     const std::string name101 = "COPYING-" + std::string(84, 'b');
     const std::string name109 = "COPYING-" + std::string(92, 'c');
@@ -433,28 +415,19 @@ TEST(WritePack, ArchiveBytesAreFixedHeadersPaddedDataAndTwoZeroBlocks) {
     ASSERT_EQ(members[0].path.size(), 100u);
     ASSERT_EQ(members[1].path.size(), 101u);
     ASSERT_EQ(members[2].path.size(), 109u);
-
-    const std::string archive = zstd_decompress(pack);
-    std::size_t offset = 0;
-    for (const Member& member : members) {
-        SCOPED_TRACE(member.path);
-        ASSERT_LE(offset + block, archive.size());
-        EXPECT_EQ(archive.substr(offset, block), expected_header(member.path, member.data.size()));
-        // Seven octal digits and a zero byte; no blank after them.
-        EXPECT_EQ(archive.substr(offset + 148, 7).find_first_not_of("01234567"), std::string::npos);
-        EXPECT_EQ(archive[offset + 155], '\0');
-        offset += block;
-        // 0 bytes take no block, 512 bytes one block without padding, 513 bytes two with 511 zeros.
-        const std::size_t padding = (block - member.data.size() % block) % block;
-        EXPECT_EQ(archive.substr(offset, member.data.size() + padding), member.data + zeros(padding));
-        offset += member.data.size() + padding;
+    const std::string paths[] = {"spelling.aff", "spelling.dic", "LICENCES/" + name100, "LICENCES/" + name101,
+                                 "LICENCES/" + name109};
+    for (std::size_t i = 0; i < nl.contents.size(); ++i) {
+        EXPECT_TRUE(data_of(members, paths[i]) == nl.contents[i].second) << paths[i];
     }
-    EXPECT_EQ(data_of(members, "LICENCES/" + name101).size(), 513u);
-    EXPECT_EQ(archive.substr(offset), zeros(2 * block));
-    // The split paths: the name field holds the bare file name, the prefix field "LICENCES".
-    const std::size_t split = 2 * block;  // after the 100-byte path's header and its one data block
-    EXPECT_EQ(archive.substr(split, 100), name101 + zeros(100 - name101.size()));
-    EXPECT_EQ(archive.substr(split + 345, 9), "LICENCES" + zeros(1));
+    EXPECT_EQ(data_of(members, "LICENCES/MIT.txt"), mit_text);
+
+    // Nothing besides: the archive is the tar writer's for these members in this order, to the byte.
+    std::vector<lexora::tar::Member> archived;
+    for (const Member& member : members) archived.push_back({member.path, member.data});
+    const auto expected = lexora::tar::write_archive(archived);
+    ASSERT_TRUE(expected);
+    expect_same_bytes(zstd_decompress(pack), *expected);
 }
 
 TEST(WritePack, PackIsOneZstdFrameWithoutContentSizeOrChecksum) {
@@ -511,7 +484,7 @@ TEST(WritePack, SameBytesOnEveryCallAndInAnotherProcess) {
         if (!pack) ::_exit(3);
         std::FILE* file = std::fopen(out.c_str(), "wb");
         if (file == nullptr) ::_exit(4);
-        const bool written = std::fwrite(pack->data(), 1, pack->size(), file) == pack->size();
+        const bool written = std::fwrite(pack->bytes.data(), 1, pack->bytes.size(), file) == pack->bytes.size();
         ::_exit(std::fclose(file) == 0 && written ? 0 : 5);
     }
     int status = 0;
@@ -580,7 +553,7 @@ TEST(WritePack, LargestRealLocaleReadsBackWithZstdAndGnuTar) {
 
     auto pack = sq.pack("sq");
     ASSERT_TRUE(pack) << pack.error();
-    const std::vector<Member> members = unpack(*pack);
+    const std::vector<Member> members = unpack(pack->bytes);
     ASSERT_EQ(paths_of(members),
               (std::vector<std::string>{"LICENCES/GPL-2.0-or-later.txt", "LICENCES/MPL-2.0.txt", "LICENCES/README.txt",
                                         "LICENCES/README_hyph_sq_AL.txt", "hyphenation.pat", "pack.toml",
@@ -603,7 +576,7 @@ TEST(WritePack, LargestRealLocaleReadsBackWithZstdAndGnuTar) {
     EXPECT_EQ(line_starting(toml, "class = "), "class = \"Download-only\"");
     EXPECT_EQ(line_starting(toml, "licence_texts"), R"(licence_texts = ["GPL-2.0-or-later.txt", "MPL-2.0.txt"])");
 
-    const ShellResult same = compare_with_zstd_command(*pack);
+    const ShellResult same = compare_with_zstd_command(pack->bytes);
     EXPECT_EQ(same.status, 0) << same.output;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <variant>
+#include <vector>
 
 #include "rules/licence_allow_list.hpp"
 #include "spdx/expression_parser.hpp"
@@ -73,15 +74,6 @@ bool has_or_at_top(std::string_view expression) {
     if (!parsed || parsed->items.empty()) return false;
     const auto* last = std::get_if<spdx::Operator>(&parsed->items.back());
     return last && *last == spdx::Operator::Or;
-}
-
-IdSet licence_ids_of_locale(const std::vector<Entry>& entries, std::string_view locale) {
-    IdSet ids;
-    for (const auto& entry : entries) {
-        if (entry.locale != locale || entry.kind == Kind::Licence) continue;
-        if (auto found = licence_ids(entry.licence)) ids.merge(*found);
-    }
-    return ids;
 }
 
 }  // namespace lexora

@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "data/records.hpp"
 
@@ -31,9 +30,5 @@ std::expected<IdSet, std::string> licence_ids(std::string_view expression);
 // True when the expression parses and its outermost operator is OR, however it is written ("OR",
 // "or", with tabs around it...): joining it to another with AND would then change its meaning.
 bool has_or_at_top(std::string_view expression);
-
-// The ids named by the non-licence entries of one locale; expressions that do
-// not parse contribute nothing.
-IdSet licence_ids_of_locale(const std::vector<Entry>& entries, std::string_view locale);
 
 }  // namespace lexora

@@ -102,30 +102,6 @@ TEST(LicenceIds, CollectsEveryRequirementWithoutAllowListCheck) {
     EXPECT_EQ(failed.error(), "MIT OR foo: MIT OR foo\n       ^^^ unknown term");
 }
 
-Entry entry(std::string locale, Kind kind, std::string licence) {
-    Entry e;
-    e.locale = std::move(locale);
-    e.kind = kind;
-    e.licence = std::move(licence);
-    return e;
-}
-
-TEST(LicenceIdsOfLocale, UnionOfTheLocaleEntriesThatParse) {
-    const std::vector<Entry> entries = {
-        entry("nl", Kind::SpellingAff, "BSD-3-Clause OR CC-BY-3.0"),
-        entry("nl", Kind::SpellingDic, "BSD-3-Clause"),
-        entry("nl", Kind::Licence, "LicenseRef-ignored"),
-        entry("nl-be", Kind::Hyphenation, "GPL-3.0-only"),
-        entry("NL", Kind::Hyphenation, "ISC"),
-        entry("nl", Kind::Hyphenation, "MIT OR foo"),
-        entry("nl", Kind::Hyphenation, "LicenseRef-hyph-nl WITH AdditionRef-x"),
-    };
-    EXPECT_EQ(licence_ids_of_locale(entries, "nl"), (IdSet{"BSD-3-Clause", "CC-BY-3.0", "LicenseRef-hyph-nl"}));
-    EXPECT_EQ(licence_ids_of_locale(entries, "nl-be"), (IdSet{"GPL-3.0-only"}));
-    EXPECT_TRUE(licence_ids_of_locale(entries, "fr").empty());
-    EXPECT_TRUE(licence_ids_of_locale({entry("de", Kind::SpellingDic, "mit")}, "de").empty());
-}
-
 TEST(LicenceClass, HostileExpressionsGiveAMessage) {
     const std::string inputs[] = {
         std::string(100000, '('),

@@ -4,6 +4,7 @@
 
 #include "rules/check_fixture.hpp"
 #include "rules/untrimmed_word.hpp"
+#include "rules/view_fixture.hpp"
 
 namespace {
 
@@ -47,7 +48,8 @@ struct Case {
 void expect_cases(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         CheckMessages out;
-        append_locale_lines(c.locale, c.entries, c.checks, c.licences, out);
+        RuleMemo memo;
+        append_locale_lines(fixture::view_of(c.entries, c.locale, memo), c.checks, c.licences, out);
         EXPECT_EQ(out, c.lines) << c.name;
     }
 }
@@ -58,17 +60,6 @@ const std::map<std::string, Checks> nl_words = {{"nl", words(5, 3)}};
 TEST(LocaleRules, SoundLocaleGivesNoLines) {
     expect_cases({
         {"nl", "nl", sound_nl(), nl_words, mit_text, {}},
-        {"other locales' entries are not looked at",
-         "nl",
-         [] {
-             auto e = sound_nl();
-             e.push_back(with_licence(entry("de", Kind::SpellingDic), "GPL-3.0-only"));
-             e.push_back(entry("nl-be", Kind::SpellingAff));
-             return e;
-         }(),
-         nl_words,
-         mit_text,
-         {}},
         {"hyphenation only needs no checks record",
          "nl",
          {named(entry("nl", Kind::Hyphenation)), entry("nl", Kind::Licence)},

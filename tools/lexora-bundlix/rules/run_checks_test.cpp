@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "rules/check_fixture.hpp"
-#include "rules/locale_class.hpp"
 #include "rules/manifest_locales.hpp"
 
 namespace {
@@ -63,23 +62,6 @@ TEST(RunChecks, FallbackRecordStillReportedWhenItsKeyIsNoLocale) {
     };
     EXPECT_EQ(run_checks(entries, {{"nl", words()}}, {{"MIT", "text"}}),
               CheckMessages{"checks/nl.toml: no such locale in the manifest"});
-}
-
-TEST(LocaleClass, MostRestrictiveOfTheLocalesEntries) {
-    const auto with_class = [](std::string locale, Kind kind, Class cls) {
-        return changed(entry(std::move(locale), kind), [&](Entry& e) { e.class_ = cls; });
-    };
-    const std::vector<Entry> entries = {
-        with_class("nl", Kind::SpellingAff, Class::Embeddable),
-        with_class("nl", Kind::Licence, Class::DownloadOnly),  // licence entries count
-        with_class("nl-be", Kind::SpellingAff, Class::Excluded),
-        with_class("de", Kind::SpellingAff, Class::Embeddable),
-    };
-    EXPECT_EQ(locale_class(entries, "nl"), Class::DownloadOnly);
-    EXPECT_EQ(locale_class(entries, "nl-be"), Class::Excluded);
-    EXPECT_EQ(locale_class(entries, "de"), Class::Embeddable);
-    EXPECT_EQ(locale_class(entries, "fr"), Class::Excluded);  // no entry
-    EXPECT_EQ(locale_class(entries, "NL"), Class::Excluded);  // exact bytes
 }
 
 TEST(ManifestLocales, DistinctAsWrittenInByteOrder) {
