@@ -36,6 +36,23 @@ TEST(CommandLine, UnknownCommandWordsGiveTheUsageAfterLoading) {
     EXPECT_EQ(r.err, "lexora-bundlix: manifest.toml: No such file or directory (os error 2)\n");
 }
 
+TEST(CommandLine, TheToolsOwnRootReachesTheLoaderAndItsFailureIsTheErrorBlock) {
+    e2e::Workspace ws;
+    ws.write("checks/nl.toml", "correct = [\"huis\", 1]\n");
+    const auto r = e2e::run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    // The path as the tool forms it, "<package dir>/../../language-data"; a document that does not
+    // bind ends the block with an empty line.
+    EXPECT_EQ(r.err, "lexora-bundlix: " + ws.data_root() +
+                         "/checks/nl.toml: TOML parse error at line 1, column 20\n"
+                         "  |\n"
+                         "1 | correct = [\"huis\", 1]\n"
+                         "  |                    ^\n"
+                         "invalid type: integer `1`, expected a string\n"
+                         "\n");
+}
+
 TEST(CommandLine, CheckOnAnEmptyTreePrintsTheCountLine) {
     e2e::Workspace ws;
     const auto r = e2e::run({"check", "--unknown", "words", "--no-download"});

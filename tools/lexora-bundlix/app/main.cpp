@@ -7,6 +7,11 @@
 #include "os/process.hpp"
 #include "text/utf8.hpp"
 
+// Each build of the program names its own package directory.
+#ifndef LEXORA_PACKAGE_DIR
+#error "LEXORA_PACKAGE_DIR must name the tool's package directory"
+#endif
+
 int main(int argc, char** argv) {
     lexora::os::ignore_broken_pipe_signal();
     lexora::os::use_large_pages_for_heap();
@@ -20,5 +25,7 @@ int main(int argc, char** argv) {
         }
         if (i > 0) args.push_back(arg);
     }
-    return lexora::run_command_line(args);
+    // The workspace root: the package directory joined with "../..", the ".." steps left for the
+    // operating system to resolve (messages show the paths in this form).
+    return lexora::run_command_line(args, std::string(LEXORA_PACKAGE_DIR) + "/../..");
 }

@@ -7,7 +7,6 @@
 #include "app/read_build_options.hpp"
 #include "app/cache_dir.hpp"
 #include "app/usage.hpp"
-#include "data/workspace_root.hpp"
 
 namespace lexora {
 namespace {
@@ -139,14 +138,15 @@ TEST(ReadBuildOptions, TheFirstProblemInReadingOrderWins) {
 TEST(DefaultCacheDir, ComesFromTheVariableEvenWhenEmptyElseTheWorkspace) {
     const char* saved = std::getenv("ZINTO_I18N_CACHE");
     const std::string saved_value = saved ? saved : "";
+    // A root as the program forms it: its ".." steps stay in the path.
+    const std::string root = "/w/tools/lexora-bundlix/../..";
 
     setenv("ZINTO_I18N_CACHE", "/some/cache", 1);
-    EXPECT_EQ(default_cache_dir(), "/some/cache");
+    EXPECT_EQ(default_cache_dir(root), "/some/cache");
     setenv("ZINTO_I18N_CACHE", "", 1);
-    EXPECT_EQ(default_cache_dir(), "");
+    EXPECT_EQ(default_cache_dir(root), "");
     unsetenv("ZINTO_I18N_CACHE");
-    EXPECT_EQ(default_cache_dir(), workspace_root() + "/target/language-data-cache");
-    EXPECT_TRUE(workspace_root().ends_with("/tools/lexora-bundlix/../.."));
+    EXPECT_EQ(default_cache_dir(root), "/w/tools/lexora-bundlix/../../target/language-data-cache");
 
     if (saved) setenv("ZINTO_I18N_CACHE", saved_value.c_str(), 1);
 }

@@ -49,7 +49,7 @@ int main() {
             std::printf("skipped: %s is absent\n", files.c_str());
             return 0;
         }
-        const auto data = load_language_data();
+        const auto data = load_language_data(std::string(LEXORA_PACKAGE_DIR) + "/../..");
         if (!data) throw std::runtime_error(data.error());
         const std::vector<Entry>& entries = data->manifest.file;
 
@@ -65,25 +65,27 @@ int main() {
             if (!largest || locale.bytes > largest->bytes) largest = &locale;
         }
         const std::vector<FetchedFile> fetched = read_files(*largest, files);
-        const auto pack = write_pack(entries, largest->name, fetched, data->licences, "bench");
+        RuleMemo memo;
+        const LocaleView view = make_locale_view(largest->name, largest->entries, memo);
+        const auto pack = write_pack(view, fetched, data->licences, "bench");
         if (!pack) throw std::runtime_error(pack.error());
 
         const tests::TempDir dir("pack-bench");
         const std::string pack_path = dir / "pack.tar.zst";
         const std::string archive_path = dir / "archive.tar";
-        if (!os::write_file(pack_path, *pack)) throw std::runtime_error("cannot write the pack");
+        if (!os::write_file(pack_path, pack->bytes)) throw std::runtime_error("cannot write the pack");
         bench::time_command({"zstd", "-d", "-q", "-c", pack_path}, archive_path);
         const auto archive_size = fs::file_size(archive_path);
         std::printf("locale %s: %zu files, %ju bytes; archive %ju bytes; pack %zu bytes\n", largest->name.c_str(),
                     fetched.size(), static_cast<std::uintmax_t>(largest->bytes),
-                    static_cast<std::uintmax_t>(archive_size), pack->size());
+                    static_cast<std::uintmax_t>(archive_size), pack->bytes.size());
 
         bench::compare(
             "one pack of the largest real locale",
             "write_pack (archive and compression)",
             [&] {
                 return bench::time_work([&] {
-                    if (!write_pack(entries, largest->name, fetched, data->licences, "bench")) std::_Exit(1);
+                    if (!write_pack(view, fetched, data->licences, "bench")) std::_Exit(1);
                 });
             },
             "zstd -19 --single-thread < archive",
@@ -96,10 +98,10 @@ int main() {
         const double baseline = bench::peak_memory_of([] {});
         const double peak = bench::peak_memory_of([&] {
             const std::vector<FetchedFile> again = read_files(*largest, files);
-            if (!write_pack(entries, largest->name, again, data->licences, "bench")) std::_Exit(1);
+            if (!write_pack(view, again, data->licences, "bench")) std::_Exit(1);
         });
         const double compressor = static_cast<double>(ZSTD_estimateCStreamSize(19));
-        const double budget = static_cast<double>(largest->bytes + archive_size + pack->size()) + compressor;
+        const double budget = static_cast<double>(largest->bytes + archive_size + pack->bytes.size()) + compressor;
         std::printf("peak memory of write_pack: %.1f MiB above a %.1f MiB baseline; files + archive + pack + "
                     "compressor state (%.1f MiB) = %.1f MiB\n",
                     bench::mib(peak - baseline), bench::mib(baseline), bench::mib(compressor), bench::mib(budget));

@@ -10,7 +10,6 @@
 #include "data/file_stem.hpp"
 #include "os/file_system.hpp"
 #include "data/read_limited.hpp"
-#include "data/workspace_root.hpp"
 #include "text/utf8.hpp"
 
 namespace lexora {
@@ -43,7 +42,9 @@ std::expected<std::map<std::string, Value>, std::string> read_directory(const st
 
 }  // namespace
 
-std::string data_root() { return os::join_path(workspace_root(), "language-data"); }
+std::string data_root(const std::string& workspace_root) {
+    return os::join_path(workspace_root, "language-data");
+}
 
 std::expected<std::map<std::string, Checks>, std::string> read_checks_dir(const std::string& dir) {
     return read_directory<Checks>(
@@ -63,8 +64,8 @@ std::expected<std::map<std::string, std::string>, std::string> read_licence_text
     return read_directory<std::string>(dir, "txt", "not an <SPDX id>.txt file", read_limited);
 }
 
-std::expected<LanguageData, std::string> load_language_data() {
-    const std::string root = data_root();
+std::expected<LanguageData, std::string> load_language_data(const std::string& workspace_root) {
+    const std::string root = data_root(workspace_root);
     // The two directories are read on a second thread while the manifest is read and bound: the
     // load takes about as long as the longer of the two. Failures still count in the order
     // manifest.toml, checks/, licences/.

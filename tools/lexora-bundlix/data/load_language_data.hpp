@@ -10,11 +10,11 @@
 
 namespace lexora {
 
-// The workspace root joined with "language-data".
-std::string data_root();
+// The workspace root joined with "language-data"; the root is kept as given, ".." steps and all.
+std::string data_root(const std::string& workspace_root);
 
-// The whole tree below data_root().
-std::expected<LanguageData, std::string> load_language_data();
+// The whole tree below data_root(workspace_root).
+std::expected<LanguageData, std::string> load_language_data(const std::string& workspace_root);
 
 // Every <locale>.toml file of the directory, keyed by its stem.
 std::expected<std::map<std::string, Checks>, std::string> read_checks_dir(const std::string& dir);

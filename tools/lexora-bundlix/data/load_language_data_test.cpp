@@ -1,5 +1,6 @@
-// The directory rules of the loader: which names checks/ and licences/ accept,
-// what each file becomes, and the messages of every refusal.
+// The loader: the directory rules (which names checks/ and licences/ accept,
+// what each file becomes, the messages of every refusal), and the whole tree
+// below a given root with the order its failures count in.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +145,120 @@ TEST_F(DirectoryRules, WrongNamesAndFailuresInLicences) {
     const std::string missing = (root() / "nothing").string();
     EXPECT_EQ(lexora::read_licence_texts(missing),
               std::unexpected(missing + ": No such file or directory (os error 2)"));
+}
+
+// A whole tree in a temporary directory: an empty manifest.toml and empty checks/ and licences/,
+// below a root written as the program writes its own, "<package dir>/../..".
+class Tree {
+public:
+    Tree() {
+        dir_.make_dir("tools/lexora-bundlix");
+        write("manifest.toml", "");
+        dir_.make_dir("language-data/checks");
+        dir_.make_dir("language-data/licences");
+    }
+    std::string root() const { return dir_ / "tools/lexora-bundlix/../.."; }
+    // The data root as the loader prints it.
+    std::string data_root() const { return root() + "/language-data"; }
+    std::string path(const std::string& name) const { return dir_ / ("language-data/" + name); }
+    void write(const std::string& name, const std::string& bytes) const {
+        dir_.write("language-data/" + name, bytes);
+    }
+    void remove(const std::string& name) const { fs::remove_all(path(name)); }
+
+private:
+    lexora::tests::TempDir dir_;
+};
+
+struct LoadFailure {
+    const char* what;
+    std::function<void(const Tree&)> lay_out;
+    std::string message;
+};
+
+// Loads each case's tree, laid out from a fresh one; `under_data_root` puts the data root and "/"
+// before the expected message.
+void expect_load_failures(const std::vector<LoadFailure>& cases, bool under_data_root) {
+    for (const auto& [what, lay_out, message] : cases) {
+        const Tree tree;
+        lay_out(tree);
+        const auto data = lexora::load_language_data(tree.root());
+        const std::string expected = (under_data_root ? tree.data_root() + "/" : "") + message;
+        EXPECT_EQ(data ? "loaded" : data.error(), expected) << what;
+    }
+}
+
+TEST(LoadLanguageData, ReadsTheTreeBelowTheGivenRoot) {
+    EXPECT_EQ(lexora::data_root("/w/tools/lexora-bundlix/../.."), "/w/tools/lexora-bundlix/../../language-data");
+
+    const Tree tree;
+    tree.write("checks/nl.toml", "correct = [\"huis\"]\n");
+    tree.write("licences/MIT.txt", "MIT License\n");
+    const auto data = lexora::load_language_data(tree.root());
+    ASSERT_TRUE(data.has_value()) << data.error();
+    EXPECT_TRUE(data->manifest.file.empty());
+    ASSERT_EQ(data->checks.size(), 1u);
+    EXPECT_EQ(data->checks.at("nl").correct, std::vector<std::string>{"huis"});
+    EXPECT_EQ(data->licences, (std::map<std::string, std::string>{{"MIT", "MIT License\n"}}));
+}
+
+TEST(LoadLanguageData, ManifestFailuresNameTheFileAlone) {
+    const std::vector<LoadFailure> cases = {
+        {"missing, checks/ too: the manifest counts first",
+         [](const Tree& t) {
+             t.remove("manifest.toml");
+             t.remove("checks");
+         },
+         "manifest.toml: No such file or directory (os error 2)"},
+        {"a named pipe, not waited on",
+         [](const Tree& t) {
+             t.remove("manifest.toml");
+             ASSERT_EQ(mkfifo(t.path("manifest.toml").c_str(), 0644), 0);
+         },
+         "manifest.toml: not a regular file"},
+        {"not UTF-8", [](const Tree& t) { t.write("manifest.toml", "\xff"); },
+         "manifest.toml: stream did not contain valid UTF-8"},
+        {"does not bind, a wrong name in checks/ too",
+         [](const Tree& t) {
+             t.write("manifest.toml", "# languages\n\n  [file]\nlocale = \"nl\"\n");
+             t.write("checks/nl.TOML", "");
+         },
+         "manifest.toml: TOML parse error at line 3, column 3\n"
+         "  |\n"
+         "3 |   [file]\n"
+         "  |   ^^^^^^\n"
+         "invalid type: map, expected a sequence\n"},
+    };
+    expect_load_failures(cases, false);
+}
+
+TEST(LoadLanguageData, DirectoryFailuresNameTheWholePath) {
+    const std::vector<LoadFailure> cases = {
+        {"a wrong name in checks/, and in licences/ too: checks/ counts first",
+         [](const Tree& t) {
+             t.write("checks/nl.TOML", "");
+             t.write("licences/MIT", "");
+         },
+         "checks/nl.TOML: not a <locale>.toml file"},
+        {"a wrong name in licences/", [](const Tree& t) { t.write("licences/MIT", ""); },
+         "licences/MIT: not an <SPDX id>.txt file"},
+        {"a checks file that does not bind",
+         [](const Tree& t) { t.write("checks/nl.toml", "correct = [\"huis\", 1]\n"); },
+         "checks/nl.toml: TOML parse error at line 1, column 20\n"
+         "  |\n"
+         "1 | correct = [\"huis\", 1]\n"
+         "  |                    ^\n"
+         "invalid type: integer `1`, expected a string\n"},
+        {"licences/ missing", [](const Tree& t) { t.remove("licences"); },
+         "licences: No such file or directory (os error 2)"},
+        {"checks/ missing, licences/ too",
+         [](const Tree& t) {
+             t.remove("checks");
+             t.remove("licences");
+         },
+         "checks: No such file or directory (os error 2)"},
+    };
+    expect_load_failures(cases, true);
 }
 
 }  // namespace
