@@ -43,21 +43,10 @@ std::expected<Record, DocumentError> parse_document(std::string_view text, Parse
 
 }  // namespace
 
-std::expected<Manifest, DocumentError> read_manifest(toml::Value&& root) {
-    return read_root<Manifest>(std::move(root), "struct Manifest",
+std::expected<Manifest, DocumentError> read_manifest(const toml::Value& root) {
+    return read_root<Manifest>(toml::Value(root), "struct Manifest",
                                [](toml::Table&& table) { return visit_manifest_table(std::move(table)); });
 }
-
-std::expected<Manifest, DocumentError> read_manifest(const toml::Value& root) {
-    return read_manifest(toml::Value(root));
-}
-
-std::expected<Checks, DocumentError> read_checks(toml::Value&& root) {
-    return read_root<Checks>(std::move(root), "struct Checks",
-                             [](toml::Table&& table) { return visit_checks_table(std::move(table)); });
-}
-
-std::expected<Checks, DocumentError> read_checks(const toml::Value& root) { return read_checks(toml::Value(root)); }
 
 std::expected<Manifest, DocumentError> parse_manifest(std::string_view text) {
     // The [[file]] tables are bound as they are read: the tree of the whole manifest is never held.
@@ -81,7 +70,10 @@ std::expected<Manifest, DocumentError> parse_manifest(std::string_view text) {
 std::expected<Checks, DocumentError> parse_checks(std::string_view text) {
     return parse_document<Checks>(
         text, [](std::string_view whole) { return toml::parse(whole); },
-        [](toml::Value&& root) { return read_checks(std::move(root)); });
+        [](toml::Value&& root) {
+            return read_root<Checks>(std::move(root), "struct Checks",
+                                     [](toml::Table&& table) { return visit_checks_table(std::move(table)); });
+        });
 }
 
 }  // namespace lexora

@@ -11,13 +11,10 @@
 
 namespace lexora {
 
-// The root table (with its span) to a record. An error without a place gets
-// the root table's span.
-// The rvalue forms move the tree's texts into the record.
-std::expected<Manifest, DocumentError> read_manifest(toml::Value&& root);
+// A parsed manifest (its root table, with its span) to its record, bound from a copy of the whole
+// tree, where parse_manifest binds the [[file]] tables as it reads them. An error without a place
+// gets the root table's span.
 std::expected<Manifest, DocumentError> read_manifest(const toml::Value& root);
-std::expected<Checks, DocumentError> read_checks(toml::Value&& root);
-std::expected<Checks, DocumentError> read_checks(const toml::Value& root);
 
 // A whole document to a record; an error carries the text as its source_text.
 std::expected<Manifest, DocumentError> parse_manifest(std::string_view text);

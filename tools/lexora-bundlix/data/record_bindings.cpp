@@ -1,7 +1,9 @@
 #include "data/record_bindings.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "data/value_description.hpp"
@@ -12,6 +14,11 @@ namespace {
 
 template <class T>
 using Result = std::expected<T, DocumentError>;
+
+// The fields of the records, in declared order.
+enum class ManifestField { File };
+enum class EntryField { Locale, Kind, Url, Commit, Sha256, Size, Licence, Class, Name, Note };
+enum class ChecksField { Correct, Incorrect, Hidden, Reason };
 
 constexpr std::array<std::string_view, 1> manifest_fields = {"file"};
 constexpr std::array<std::string_view, 10> entry_fields = {
@@ -24,6 +31,7 @@ const std::array<std::string_view, 4> kind_texts = {
 const std::array<std::string_view, 3> class_texts = {
     class_text(Class::Embeddable), class_text(Class::DownloadOnly), class_text(Class::Excluded)};
 
+// Where a record is expected, a date-time reads as a table with this one key.
 constexpr std::string_view datetime_key = "$__toml_private_datetime";
 constexpr std::size_t required_entry_fields = 8;  // locale through class
 
@@ -50,23 +58,20 @@ std::string name_list(const std::array<std::string_view, N>& names) {
     return out;
 }
 
+// "unknown field `x`, expected ..." or "unknown variant `x`, expected ...", without a span.
 template <std::size_t N>
-DocumentError unknown_field(std::string_view key, const std::array<std::string_view, N>& fields) {
-    return error("unknown field `" + std::string(key) + "`, expected " + name_list(fields));
+DocumentError unknown(std::string_view what, std::string_view name, const std::array<std::string_view, N>& names) {
+    return error("unknown " + std::string(what) + " `" + std::string(name) + "`, expected " + name_list(names));
 }
 
-template <std::size_t N>
-DocumentError unknown_variant(std::string_view text, const std::array<std::string_view, N>& texts) {
-    return error("unknown variant `" + std::string(text) + "`, expected " + name_list(texts));
-}
-
-// The position of `key` in `names`, compared byte for byte.
-template <std::size_t N>
-std::optional<std::size_t> position(std::string_view key, const std::array<std::string_view, N>& names) {
+// The field or enumeration value at the position of `name` in `names` (compared byte for byte),
+// or the unknown-name error.
+template <class T, std::size_t N>
+Result<T> named(std::string_view what, std::string_view name, const std::array<std::string_view, N>& names) {
     for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == key) return i;
+        if (names[i] == name) return static_cast<T>(i);
     }
-    return std::nullopt;
+    return std::unexpected(unknown(what, name, names));
 }
 
 // "invalid type: {description}, expected {expected}", or the overflow refusal
@@ -77,13 +82,14 @@ DocumentError invalid_type(const toml::Value& value, std::string_view expected) 
     return error("invalid type: " + *description + ", expected " + std::string(expected));
 }
 
-// Rule T. The text is moved out of the tree.
+// A text, moved out of the tree.
 Result<std::string> read_text(toml::Value& value) {
     if (auto* s = std::get_if<std::string>(&value.data)) return std::move(*s);
     return std::unexpected(placed(invalid_type(value, "a string"), value.span));
 }
 
-// Rule U.
+// An integer from 0 to the largest u64; a negative one that fits i64 is an invalid value, one that
+// needs 128 bits an invalid type.
 Result<std::uint64_t> read_u64(const toml::Value& value) {
     const auto* integer = value.integer();
     if (!integer) return std::unexpected(placed(invalid_type(value, "u64"), value.span));
@@ -104,13 +110,12 @@ Result<std::uint64_t> read_u64(const toml::Value& value) {
     return std::unexpected(placed(invalid_type(value, "u64"), value.span));
 }
 
-// Rule B.
 Result<bool> read_bool(const toml::Value& value) {
     if (const auto* b = value.boolean()) return *b;
     return std::unexpected(placed(invalid_type(value, "a boolean"), value.span));
 }
 
-// Rule L.
+// An array of texts, each moved out of the tree.
 Result<std::vector<std::string>> read_text_list(toml::Value& value) {
     auto* array = std::get_if<toml::Array>(&value.data);
     if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
@@ -124,37 +129,8 @@ Result<std::vector<std::string>> read_text_list(toml::Value& value) {
     return list;
 }
 
-// Rule F. The elements of an array of tables may have been bound already, as it was read.
-Result<std::vector<Entry>> read_file_list(toml::Value& value, FileEntrySink* bound) {
-    auto* array = std::get_if<toml::Array>(&value.data);
-    if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
-    Result<std::vector<Entry>> list = [&]() -> Result<std::vector<Entry>> {
-        if (!bound || !array->of_tables) return read_entry_list(std::move(*array));
-        if (bound->error) return std::unexpected(std::move(*bound->error));
-        return std::move(bound->entries);
-    }();
-    if (!list) return std::unexpected(placed(std::move(list.error()), value.span));
-    return list;
-}
-
-Result<Manifest> visit_manifest(toml::Table&& table, FileEntrySink* bound) {
-    Manifest manifest;
-    for (auto& entry : table.entries) {
-        const auto field = manifest_field_index(entry.key);
-        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
-        switch (*field) {
-            case ManifestField::File: {
-                auto list = read_file_list(entry.value, bound);
-                if (!list) return std::unexpected(std::move(list.error()));
-                manifest.file = std::move(*list);
-                break;
-            }
-        }
-    }
-    return manifest;
-}
-
-// The kind of a value as rule E2 names it when an empty table was expected.
+// The kind of a value as the refusal of an enumeration's one-key table names it, when an empty
+// table was expected under the key.
 std::string_view value_kind(const toml::Value& value) {
     switch (value.type()) {
         case toml::Value::Type::String: return "string";
@@ -168,15 +144,16 @@ std::string_view value_kind(const toml::Value& value) {
     return "table";
 }
 
-// Rule E2 for any enumeration: `from_name` matches the one key's text.
-template <class T, class FromName>
-Result<T> read_enum_table(const toml::Table& table, FromName from_name) {
+// The one-key table form of an enumeration ({ Excluded = {} }): exactly one key, naming a value,
+// that holds an empty table or an empty array.
+template <class T, std::size_t N>
+Result<T> read_enum_table(const toml::Table& table, const std::array<std::string_view, N>& texts) {
     if (table.entries.empty()) return std::unexpected(error("wanted exactly 1 element, found 0 elements"));
     if (table.entries.size() > 1) {
         return std::unexpected(error("wanted exactly 1 element, more than 1 element"));
     }
     const toml::TableEntry& only = table.entries.front();
-    Result<T> result = from_name(only.key);
+    Result<T> result = named<T>("variant", only.key, texts);
     if (!result) return std::unexpected(placed(std::move(result.error()), only.key_span));
     const toml::Value& inner = only.value;
     if (const auto* t = inner.table()) {
@@ -190,24 +167,17 @@ Result<T> read_enum_table(const toml::Table& table, FromName from_name) {
     return result;
 }
 
-// Rule E for any enumeration.
-template <class T, class FromName, class FromTable>
-Result<T> read_enum(const toml::Value& value, FromName from_name, FromTable from_table) {
+// An enumeration, written as the text of a value or in the one-key table form; anything else is
+// refused.
+template <class T, std::size_t N>
+Result<T> read_enum(const toml::Value& value, const std::array<std::string_view, N>& texts) {
     Result<T> result = [&]() -> Result<T> {
-        if (const auto* s = value.string()) return from_name(*s);
-        if (const auto* t = value.table()) return from_table(*t);
+        if (const auto* s = value.string()) return named<T>("variant", *s, texts);
+        if (const auto* t = value.table()) return read_enum_table<T>(*t, texts);
         return std::unexpected(error("wanted string or table"));
     }();
     if (!result) return std::unexpected(placed(std::move(result.error()), value.span));
     return result;
-}
-
-Result<Kind> read_kind(const toml::Value& value) {
-    return read_enum<Kind>(value, kind_from_name, read_kind_enum);
-}
-
-Result<Class> read_class(const toml::Value& value) {
-    return read_enum<Class>(value, class_from_name, read_class_enum);
 }
 
 // The fields of an Entry as they are read, before the missing ones are looked for.
@@ -231,17 +201,17 @@ std::optional<DocumentError> store(std::optional<T>& field, Result<T> read) {
     return std::nullopt;
 }
 
-// Reads one field's value by the field's rule.
+// Reads one field's value as the field's type.
 std::optional<DocumentError> read_entry_field(EntryFields& fields, EntryField field, toml::Value& value) {
     switch (field) {
         case EntryField::Locale: return store(fields.locale, read_text(value));
-        case EntryField::Kind: return store(fields.kind, read_kind(value));
+        case EntryField::Kind: return store(fields.kind, read_enum<Kind>(value, kind_texts));
         case EntryField::Url: return store(fields.url, read_text(value));
         case EntryField::Commit: return store(fields.commit, read_text(value));
         case EntryField::Sha256: return store(fields.sha256, read_text(value));
         case EntryField::Size: return store(fields.size, read_u64(value));
         case EntryField::Licence: return store(fields.licence, read_text(value));
-        case EntryField::Class: return store(fields.class_, read_class(value));
+        case EntryField::Class: return store(fields.class_, read_enum<Class>(value, class_texts));
         case EntryField::Name: return store(fields.name, read_text(value));
         case EntryField::Note: return store(fields.note, read_text(value));
     }
@@ -276,12 +246,24 @@ Result<Entry> finish_entry(EntryFields& f) {
     return entry;
 }
 
-// The positional form: the elements give the fields in declared order.
+Result<Entry> read_entry_table(toml::Table& table) {
+    EntryFields fields;
+    for (auto& entry : table.entries) {
+        const auto field = named<EntryField>("field", entry.key, entry_fields);
+        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
+        if (auto failure = read_entry_field(fields, *field, entry.value)) {
+            return std::unexpected(std::move(*failure));
+        }
+    }
+    return finish_entry(fields);
+}
+
+// The positional form: the elements give the fields in declared order; those past the last field
+// are never read.
 Result<Entry> read_positional_entry(toml::Array& array) {
     const std::size_t count = array.items.size();
     EntryFields fields;
     for (std::size_t i = 0; i < entry_fields.size(); ++i) {
-        const auto field = static_cast<EntryField>(i);
         if (i >= count) {
             if (i < required_entry_fields) {
                 return std::unexpected(error("invalid length " + std::to_string(count) +
@@ -289,69 +271,69 @@ Result<Entry> read_positional_entry(toml::Array& array) {
             }
             break;
         }
-        std::optional<DocumentError> failure;
-        if (field == EntryField::Class) {
-            auto element = read_class_element(array, i);
-            if (!element) failure = std::move(element.error());
-            else fields.class_ = *element;
-        } else {
-            failure = read_entry_field(fields, field, array.items[i]);
+        if (auto failure = read_entry_field(fields, static_cast<EntryField>(i), array.items[i])) {
+            return std::unexpected(std::move(*failure));
         }
-        if (failure) return std::unexpected(std::move(*failure));
     }
     return finish_entry(fields);
 }
 
+// An Entry from any value: a table, the positional array form, a date-time (refused for its one
+// key, which names no field) or a scalar (refused as an invalid type).
+Result<Entry> read_entry(toml::Value&& value) {
+    Result<Entry> result = [&]() -> Result<Entry> {
+        switch (value.type()) {
+            case toml::Value::Type::Table: return read_entry_table(std::get<toml::Table>(value.data));
+            case toml::Value::Type::Array: return read_positional_entry(std::get<toml::Array>(value.data));
+            case toml::Value::Type::DateTime: return std::unexpected(unknown("field", datetime_key, entry_fields));
+            case toml::Value::Type::String:
+            case toml::Value::Type::Integer:
+            case toml::Value::Type::Float:
+            case toml::Value::Type::Boolean: break;
+        }
+        return std::unexpected(invalid_type(value, "struct Entry"));
+    }();
+    if (!result) return std::unexpected(placed(std::move(result.error()), value.span));
+    return result;
+}
+
+// The `file` array: its elements in order, up to the first that fails. The elements of an array of
+// tables may have been bound already, as it was read.
+Result<std::vector<Entry>> read_file_list(toml::Value& value, FileEntrySink* bound) {
+    auto* array = std::get_if<toml::Array>(&value.data);
+    if (!array) return std::unexpected(placed(invalid_type(value, "a sequence"), value.span));
+    if (bound && array->of_tables) {
+        if (bound->error) return std::unexpected(placed(std::move(*bound->error), value.span));
+        return std::move(bound->entries);
+    }
+    std::vector<Entry> entries;
+    entries.reserve(array->items.size());
+    for (auto& item : array->items) {
+        auto entry = read_entry(std::move(item));
+        if (!entry) return std::unexpected(placed(std::move(entry.error()), value.span));
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+Result<Manifest> visit_manifest(toml::Table&& table, FileEntrySink* bound) {
+    Manifest manifest;
+    for (auto& entry : table.entries) {
+        const auto field = named<ManifestField>("field", entry.key, manifest_fields);
+        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
+        switch (*field) {
+            case ManifestField::File: {
+                auto list = read_file_list(entry.value, bound);
+                if (!list) return std::unexpected(std::move(list.error()));
+                manifest.file = std::move(*list);
+                break;
+            }
+        }
+    }
+    return manifest;
+}
+
 }  // namespace
-
-std::expected<ManifestField, DocumentError> manifest_field_index(std::string_view key) {
-    if (const auto i = position(key, manifest_fields)) return static_cast<ManifestField>(*i);
-    return std::unexpected(unknown_field(key, manifest_fields));
-}
-
-std::expected<EntryField, DocumentError> entry_field_index(std::string_view key) {
-    if (const auto i = position(key, entry_fields)) return static_cast<EntryField>(*i);
-    return std::unexpected(unknown_field(key, entry_fields));
-}
-
-std::expected<ChecksField, DocumentError> checks_field_index(std::string_view key) {
-    if (const auto i = position(key, checks_fields)) return static_cast<ChecksField>(*i);
-    return std::unexpected(unknown_field(key, checks_fields));
-}
-
-std::expected<Kind, DocumentError> kind_from_name(std::string_view name) {
-    if (const auto i = position(name, kind_texts)) return static_cast<Kind>(*i);
-    return std::unexpected(unknown_variant(name, kind_texts));
-}
-
-std::expected<Class, DocumentError> class_from_name(std::string_view name) {
-    if (const auto i = position(name, class_texts)) return static_cast<Class>(*i);
-    return std::unexpected(unknown_variant(name, class_texts));
-}
-
-std::expected<Class, DocumentError> class_from_owned_name(std::string name) { return class_from_name(name); }
-
-std::expected<Kind, DocumentError> read_kind_enum(const toml::Table& table) {
-    return read_enum_table<Kind>(table, kind_from_name);
-}
-
-std::expected<Class, DocumentError> read_class_enum(const toml::Table& table) {
-    return read_enum_table<Class>(table, class_from_name);
-}
-
-std::expected<std::optional<Class>, DocumentError> read_class_element(const toml::Array& array,
-                                                                      std::size_t index) {
-    if (index >= array.items.size()) return std::optional<Class>{};
-    auto cls = read_class(array.items[index]);
-    if (!cls) return std::unexpected(std::move(cls.error()));
-    return std::optional<Class>{*cls};
-}
-
-std::string_view expect_entry() { return "struct Entry"; }
-
-std::expected<Manifest, DocumentError> visit_manifest_table(const toml::Table& table) {
-    return visit_manifest_table(toml::Table(table));
-}
 
 std::expected<Manifest, DocumentError> visit_manifest_table(toml::Table&& table) {
     return visit_manifest(std::move(table), nullptr);
@@ -372,30 +354,10 @@ void FileEntrySink::take(toml::Value&& element) {
     else error = std::move(entry.error());
 }
 
-std::expected<Entry, DocumentError> visit_entry_table(const toml::Table& table) {
-    return visit_entry_table(toml::Table(table));
-}
-
-std::expected<Entry, DocumentError> visit_entry_table(toml::Table&& table) {
-    EntryFields fields;
-    for (auto& entry : table.entries) {
-        const auto field = entry_field_index(entry.key);
-        if (!field) return std::unexpected(placed(field.error(), entry.key_span));
-        if (auto failure = read_entry_field(fields, *field, entry.value)) {
-            return std::unexpected(std::move(*failure));
-        }
-    }
-    return finish_entry(fields);
-}
-
-std::expected<Checks, DocumentError> visit_checks_table(const toml::Table& table) {
-    return visit_checks_table(toml::Table(table));
-}
-
 std::expected<Checks, DocumentError> visit_checks_table(toml::Table&& table) {
     Checks checks;
     for (auto& entry : table.entries) {
-        const auto field = checks_field_index(entry.key);
+        const auto field = named<ChecksField>("field", entry.key, checks_fields);
         if (!field) return std::unexpected(placed(field.error(), entry.key_span));
         std::optional<DocumentError> failure;
         switch (*field) {
@@ -427,42 +389,6 @@ std::expected<Checks, DocumentError> visit_checks_table(toml::Table&& table) {
         if (failure) return std::unexpected(std::move(*failure));
     }
     return checks;
-}
-
-std::expected<std::vector<Entry>, DocumentError> read_entry_list(const toml::Array& array) {
-    return read_entry_list(toml::Array(array));
-}
-
-std::expected<std::vector<Entry>, DocumentError> read_entry_list(toml::Array&& array) {
-    std::vector<Entry> entries;
-    entries.reserve(array.items.size());
-    for (auto& item : array.items) {
-        auto entry = read_entry(std::move(item));
-        if (!entry) return std::unexpected(std::move(entry.error()));
-        entries.push_back(std::move(*entry));
-    }
-    return entries;
-}
-
-DocumentError visit_entry_datetime(const toml::DateTime&) { return unknown_field(datetime_key, entry_fields); }
-
-std::expected<Entry, DocumentError> read_entry(const toml::Value& value) { return read_entry(toml::Value(value)); }
-
-std::expected<Entry, DocumentError> read_entry(toml::Value&& value) {
-    Result<Entry> result = [&]() -> Result<Entry> {
-        switch (value.type()) {
-            case toml::Value::Type::Table: return visit_entry_table(std::move(std::get<toml::Table>(value.data)));
-            case toml::Value::Type::Array: return read_positional_entry(std::get<toml::Array>(value.data));
-            case toml::Value::Type::DateTime: return std::unexpected(visit_entry_datetime(*value.datetime()));
-            case toml::Value::Type::String:
-            case toml::Value::Type::Integer:
-            case toml::Value::Type::Float:
-            case toml::Value::Type::Boolean: break;
-        }
-        return std::unexpected(invalid_type(value, expect_entry()));
-    }();
-    if (!result) return std::unexpected(placed(std::move(result.error()), value.span));
-    return result;
 }
 
 }  // namespace lexora

@@ -14,6 +14,8 @@ namespace lexora {
 
 namespace {
 
+using toml::uint128;
+
 constexpr uint128 i64_max = static_cast<uint128>(std::numeric_limits<std::int64_t>::max());
 constexpr uint128 u64_max = static_cast<uint128>(std::numeric_limits<std::uint64_t>::max());
 constexpr uint128 i128_max = ~static_cast<uint128>(0) >> 1;
@@ -24,39 +26,8 @@ void append_hex(std::string& out, char32_t code_point) {
     out.append(buf, result.ptr);
 }
 
-}  // namespace
-
-std::optional<OfferedInteger> offer_integer(const toml::Integer& integer) {
-    const auto magnitude = toml::magnitude(integer);
-    if (!magnitude) return std::nullopt;
-    OfferedInteger offered;
-    offered.magnitude = *magnitude;
-    offered.negative = integer.negative && *magnitude != 0;
-    using Width = OfferedInteger::Width;
-    if (offered.negative) {
-        // The most negative value of a signed type has a magnitude one above its maximum.
-        if (*magnitude <= i64_max + 1) offered.width = Width::I64;
-        else if (*magnitude <= i128_max + 1) offered.width = Width::I128;
-        else return std::nullopt;
-    } else {
-        if (*magnitude <= i64_max) offered.width = Width::I64;
-        else if (*magnitude <= u64_max) offered.width = Width::U64;
-        else if (*magnitude <= i128_max) offered.width = Width::I128;
-        else offered.width = Width::U128;
-    }
-    return offered;
-}
-
-std::string integer_decimal(const OfferedInteger& integer) {
-    std::string digits;
-    uint128 rest = integer.magnitude;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
-        rest /= 10;
-    } while (rest != 0);
-    return integer.negative ? "-" + digits : digits;
-}
-
+// "string \"...\"" with quotes, backslashes, controls, non-printable characters
+// and combining marks escaped.
 std::string describe_string(std::string_view value) {
     std::string out = "string \"";
     std::size_t pos = 0;
@@ -91,6 +62,8 @@ std::string describe_string(std::string_view value) {
     return out;
 }
 
+// The number in plain decimal notation with the fewest digits that read back
+// as the same double, ".0" appended when there is no decimal point; inf, -inf, NaN.
 std::string float_decimal(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
@@ -130,6 +103,39 @@ std::string float_decimal(double value) {
         out += digits.substr(static_cast<std::size_t>(point));
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<OfferedInteger> offer_integer(const toml::Integer& integer) {
+    const auto magnitude = toml::magnitude(integer);
+    if (!magnitude) return std::nullopt;
+    OfferedInteger offered;
+    offered.magnitude = *magnitude;
+    offered.negative = integer.negative && *magnitude != 0;
+    using Width = OfferedInteger::Width;
+    if (offered.negative) {
+        // The most negative value of a signed type has a magnitude one above its maximum.
+        if (*magnitude <= i64_max + 1) offered.width = Width::I64;
+        else if (*magnitude <= i128_max + 1) offered.width = Width::I128;
+        else return std::nullopt;
+    } else {
+        if (*magnitude <= i64_max) offered.width = Width::I64;
+        else if (*magnitude <= u64_max) offered.width = Width::U64;
+        else if (*magnitude <= i128_max) offered.width = Width::I128;
+        else offered.width = Width::U128;
+    }
+    return offered;
+}
+
+std::string integer_decimal(const OfferedInteger& integer) {
+    std::string digits;
+    uint128 rest = integer.magnitude;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+        rest /= 10;
+    } while (rest != 0);
+    return integer.negative ? "-" + digits : digits;
 }
 
 std::expected<std::string, std::string> describe_value(const toml::Value& value) {

@@ -11,8 +11,6 @@
 
 namespace lexora {
 
-using uint128 = toml::uint128;
-
 // The refusal of an integer that fits neither a signed nor an unsigned 128-bit integer.
 inline constexpr std::string_view integer_overflow_message = "integer number overflowed";
 
@@ -22,7 +20,7 @@ struct OfferedInteger {
     enum class Width { I64, U64, I128, U128 };
     Width width = Width::I64;
     bool negative = false;  // never set for zero
-    uint128 magnitude = 0;
+    toml::uint128 magnitude = 0;
 };
 
 // Nothing when the value is beyond the 128-bit ranges.
@@ -31,16 +29,11 @@ std::optional<OfferedInteger> offer_integer(const toml::Integer& integer);
 // The value in decimal, with a leading '-' when negative.
 std::string integer_decimal(const OfferedInteger& integer);
 
-// "string \"...\"" with quotes, backslashes, controls, non-printable characters
-// and combining marks escaped.
-std::string describe_string(std::string_view value);
-
-// The number in plain decimal notation with the fewest digits that read back
-// as the same double, ".0" appended when there is no decimal point; inf, -inf, NaN.
-std::string float_decimal(double value);
-
 // The description of any value, or integer_overflow_message for an integer
-// that cannot be offered.
+// that cannot be offered. A string is shown in quotes with quotes, backslashes,
+// controls, non-printable characters and combining marks escaped; a float in
+// plain decimal notation with the fewest digits that read back as the same
+// double, ".0" appended when there is no decimal point (or inf, -inf, NaN).
 std::expected<std::string, std::string> describe_value(const toml::Value& value);
 
 }  // namespace lexora

@@ -15,9 +15,18 @@ namespace {
 
 using namespace lexora;
 
-using lexora::describe_string;
 using lexora::describe_value;
-using lexora::float_decimal;
+
+// The number as the description of a float shows it, between "floating point `" and "`".
+std::string float_text(double value) {
+    const std::string prefix = "floating point `";
+    const auto description = describe_value(toml::Value{value, {}});
+    if (!description || !description->starts_with(prefix) || !description->ends_with('`')) {
+        ADD_FAILURE() << "not a float description: " << (description ? *description : description.error());
+        return {};
+    }
+    return description->substr(prefix.size(), description->size() - prefix.size() - 1);
+}
 
 TEST(ValueDescription, StringsEscapeQuotesControlsNonPrintablesAndCombiningMarks) {
     const struct {
@@ -40,7 +49,9 @@ TEST(ValueDescription, StringsEscapeQuotesControlsNonPrintablesAndCombiningMarks
         {"\xF4\x8F\xBF\xBF", R"(string "\u{10ffff}")"},        // noncharacter
         {"\xF0\x9F\x98\x80 \xE4\xB8\xAD", "string \"\xF0\x9F\x98\x80 \xE4\xB8\xAD\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(describe_string(c.value), c.description) << c.description;
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe_value(toml::Value{c.value, {}}), c.description) << c.description;
+    }
 }
 
 TEST(ValueDescription, FloatsInPlainDecimalWithTheFewestDigits) {
@@ -66,7 +77,7 @@ TEST(ValueDescription, FloatsInPlainDecimalWithTheFewestDigits) {
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {-std::numeric_limits<double>::quiet_NaN(), "NaN"},
     };
-    for (const auto& c : cases) EXPECT_EQ(float_decimal(c.value), c.text) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text) << c.text;
 }
 
 TEST(ValueDescription, FloatTextsReadBackAsTheSameNumber) {
@@ -76,7 +87,7 @@ TEST(ValueDescription, FloatTextsReadBackAsTheSameNumber) {
         double value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
-        const std::string text = float_decimal(value);
+        const std::string text = float_text(value);
         ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
         double back = 0;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), back);

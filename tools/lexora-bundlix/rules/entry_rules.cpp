@@ -1,6 +1,9 @@
 #include "rules/entry_rules.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "data/read_limited.hpp"
@@ -40,6 +43,12 @@ struct PackFileKeyHash {
 using DuplicateRegister = std::unordered_set<PackFileKey, PackFileKeyHash>;
 
 bool is_english(std::string_view locale) { return locale == "en" || locale.starts_with("en-"); }
+
+// "file {position} ({locale} {kind name})".
+std::string entry_label(std::size_t position, const Entry& entry) {
+    return "file " + std::to_string(position) + " (" + entry.locale + " " +
+           std::string(kind_name(entry.kind)) + ")";
+}
 
 // The lines of one entry, each "{label}: {message}"; the label is made only once a line is.
 class EntryLines {
@@ -106,11 +115,6 @@ void append_lines(std::size_t position, const Entry& entry, DuplicateRegister& s
 }
 
 }  // namespace
-
-std::string entry_label(std::size_t position, const Entry& entry) {
-    return "file " + std::to_string(position) + " (" + entry.locale + " " +
-           std::string(kind_name(entry.kind)) + ")";
-}
 
 void append_entry_lines(const std::vector<Entry>& entries, RuleMemo& memo, CheckMessages& out) {
     DuplicateRegister seen;

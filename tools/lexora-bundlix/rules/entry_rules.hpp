@@ -2,8 +2,6 @@
 // The rules over each manifest entry: locale tag, English, commit, pinned URL, digest, size, licence and
 // class, duplicates, licence file name.
 
-#include <cstddef>
-#include <string>
 #include <vector>
 
 #include "data/records.hpp"
@@ -12,10 +10,8 @@
 
 namespace lexora {
 
-// "file {position} ({locale} {kind name})", the position counted from 1.
-std::string entry_label(std::size_t position, const Entry& entry);
-
-// Rules 1 to 9 for each entry in manifest order, each appending at most one line per entry.
+// For each entry in manifest order, the rules above in their order, each adding at most one line
+// "file {position} ({locale} {kind name}): {message}", the position counted from 1.
 void append_entry_lines(const std::vector<Entry>& entries, RuleMemo& memo, CheckMessages& out);
 void append_entry_lines(const std::vector<Entry>& entries, CheckMessages& out);
 

@@ -35,10 +35,18 @@ TEST(EntryRules, SoundEntriesGiveNoLines) {
 }
 
 TEST(EntryRules, LabelCountsEveryEntryFromOne) {
-    EXPECT_EQ(entry_label(3, entry("nl-be", Kind::SpellingDic)), "file 3 (nl-be SpellingDic)");
-    EXPECT_EQ(lines_of({entry("nl", Kind::SpellingAff), entry("de", Kind::Licence),
-                        entry("EN", Kind::Hyphenation)}),
-              CheckMessages{"file 3 (EN Hyphenation): EN: write it as en"});
+    const std::vector<Entry> sound = {entry("nl", Kind::SpellingAff), entry("de", Kind::Licence)};
+    const auto third = [&](Entry e) {
+        std::vector<Entry> entries = sound;
+        entries.push_back(std::move(e));
+        return entries;
+    };
+    expect_cases({
+        {"locale with a hyphen",
+         third(changed(entry("nl-be", Kind::SpellingDic), [](Entry& e) { e.size = 0; })),
+         {"file 3 (nl-be SpellingDic): size 0 is outside 1..=67108864"}},
+        {"locale as written", third(entry("EN", Kind::Hyphenation)), {"file 3 (EN Hyphenation): EN: write it as en"}},
+    });
 }
 
 TEST(EntryRules, EveryRuleInOrderOnOneEntry) {
