@@ -4,6 +4,7 @@
 // ("{message} (os error {number})"); creating, writing and renaming fail with the path in front
 // ("{path}: {message} (os error {number})").
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -81,9 +82,13 @@ std::expected<void, std::string> write_file(const std::string& path, std::string
 // Writes every byte to the file `temporary` as write_file does, then renames it to `path`, replacing a
 // file of that name; `path` only ever appears holding every byte. Processes writing the same
 // `temporary` at once take turns: each holds a lock on the file from before its first byte to after
-// its rename, and starts again with a new file when another one renamed it meanwhile. A failure to
-// write names `temporary`; a failure to rename names `path`, and `temporary` then stays with every byte.
+// its rename, and starts again with a new file when another one renamed it meanwhile; names in the
+// directory are looked at and changed under a lock on the directory. A lock that another process
+// holds for longer than `patience` fails the write. A failure to write names `temporary`; a failure
+// to rename names `path`, and `temporary` then stays with every byte. Where the file system has no
+// locks, processes do not take turns.
 std::expected<void, std::string> write_then_rename(const std::string& temporary, const std::string& path,
-                                                   std::string_view bytes);
+                                                   std::string_view bytes,
+                                                   std::chrono::milliseconds patience = std::chrono::minutes(5));
 
 }  // namespace lexora::os

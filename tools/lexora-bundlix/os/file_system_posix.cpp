@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <time.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -81,7 +83,8 @@ std::expected<FileDescriptor, int> open_own_file(const std::string& path) {
             ::unlink(path.c_str()) != 0 && errno != ENOENT) {
             return std::unexpected(errno);
         }
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0) {
             error_number = errno;
             // Something other than a file stood at the name when it was opened: start again.
@@ -91,21 +94,57 @@ std::expected<FileDescriptor, int> open_own_file(const std::string& path) {
         FileDescriptor file(fd);
         struct stat opened;
         if (::fstat(fd, &opened) != 0) return std::unexpected(errno);
-        if (is_sole_regular_file(opened)) return file;
+        if (is_sole_regular_file(opened)) {
+            // Not blocking mattered only for opening; a regular file's writes never block anyway.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return file;
+        }
     }
     return std::unexpected(error_number);
 }
 
-// Takes an exclusive advisory lock on the open file, waiting for another holder to let go. A file
-// system without such locks lets every writer go on at once, as if there were none.
-int lock_exclusively(int fd) {
+// Takes an exclusive advisory lock on the open file or directory, waiting at most `patience` for
+// another holder to let go: a run holds its lock only while it writes bytes it already has, so a
+// lock held longer belongs to a process that is stopped or stuck. A file system without such locks
+// lets everyone go on at once, as if there were none.
+std::expected<void, std::string> lock_exclusively(int fd, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (::flock(fd, LOCK_EX) == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
-        return errno;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+        const int error_number = errno;
+        if (error_number == EINTR) continue;
+        if (error_number == ENOLCK || error_number == EOPNOTSUPP || error_number == EINVAL) return {};
+        if (error_number != EWOULDBLOCK) return std::unexpected(os_error_text(error_number));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience).count();
+            return std::unexpected("locked by another process for more than " + std::to_string(seconds) + " seconds");
+        }
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
     }
 }
+
+// The directory a file name is in, locked while names in it are looked at and changed, so that no
+// other run unlinks or renames a name between another's look and its change. Without a directory
+// that can be opened, nothing is locked.
+class DirectoryLock {
+public:
+    static std::expected<DirectoryLock, std::string> take(const std::string& file, std::chrono::milliseconds patience) {
+        const std::size_t slash = file.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+        DirectoryLock lock(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (lock.dir_.fd >= 0) {
+            if (auto locked = lock_exclusively(lock.dir_.fd, patience); !locked) {
+                return std::unexpected(path_error(dir, locked.error()));
+            }
+        }
+        return lock;
+    }
+
+private:
+    explicit DirectoryLock(int fd) : dir_(fd) {}
+    FileDescriptor dir_;  // closing it lets go of the lock
+};
 
 // Whether the name still stands for the open file, and for nothing else.
 bool still_named(int fd, const std::string& path) {
@@ -267,26 +306,39 @@ std::expected<void, std::string> write_file(const std::string& path, std::string
 }
 
 std::expected<void, std::string> write_then_rename(const std::string& temporary, const std::string& path,
-                                                   std::string_view bytes) {
-    for (int attempt = 0;; ++attempt) {
-        auto file = open_own_file(temporary);
-        if (!file) return std::unexpected(path_error(temporary, os_error_text(file.error())));
-        if (const int error_number = lock_exclusively(file->fd); error_number != 0) {
-            return std::unexpected(path_error(temporary, os_error_text(error_number)));
+                                                   std::string_view bytes, std::chrono::milliseconds patience) {
+    for (int attempt = 0; attempt < max_attempts; ++attempt) {
+        auto file = [&]() -> std::expected<FileDescriptor, std::string> {
+            auto names = DirectoryLock::take(temporary, patience);
+            if (!names) return std::unexpected(std::move(names.error()));
+            auto opened = open_own_file(temporary);
+            if (!opened) return std::unexpected(path_error(temporary, os_error_text(opened.error())));
+            return std::move(*opened);
+        }();
+        if (!file) return std::unexpected(std::move(file.error()));
+        if (auto locked = lock_exclusively(file->fd, patience); !locked) {
+            return std::unexpected(path_error(temporary, locked.error()));
         }
         // While this run waited for its turn, the run before it may have renamed the file into place
         // (or something else replaced it): then the name no longer holds the file locked here.
-        if (!still_named(file->fd, temporary)) {
-            if (attempt + 1 == max_attempts) return std::unexpected(path_error(temporary, replaced_text));
-            continue;
-        }
+        if (!still_named(file->fd, temporary)) continue;
         if (auto written = replace_content(file->fd, bytes, temporary); !written) return written;
-        // Renamed while still locked, so that no other run writes the file once it has its final name.
+        // A failed close can be the first report of a failed write, so the file is closed before its
+        // rename; a second descriptor keeps it locked until then, so that no other run writes it once
+        // it has its final name.
+        const int kept = ::fcntl(file->fd, F_DUPFD_CLOEXEC, 0);
+        if (kept < 0) return std::unexpected(path_error(temporary, os_error_text(errno)));
+        const FileDescriptor lock(kept);
+        if (auto closed = close_checked(*file, temporary); !closed) return closed;
+        auto names = DirectoryLock::take(temporary, patience);
+        if (!names) return std::unexpected(std::move(names.error()));
+        if (!still_named(lock.fd, temporary)) continue;
         if (::rename(temporary.c_str(), path.c_str()) != 0) {
             return std::unexpected(path_error(path, os_error_text(errno)));
         }
-        return close_checked(*file, temporary);
+        return {};
     }
+    return std::unexpected(path_error(temporary, replaced_text));
 }
 
 }  // namespace lexora::os

@@ -7,12 +7,16 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,7 @@ enum class Planted {
     Fifo,                  // a named pipe nobody reads
     FifoWithReader,        // a named pipe that a reader holds open
     Socket,                // a listening local socket
+    Device,                // a character device (made where the test may make one)
     Directory,             // a directory: the write fails
 };
 
@@ -141,6 +146,13 @@ struct Plant {
                 ASSERT_EQ(::listen(socket, 1), 0);
                 break;
             }
+            case Device:
+                // The null device's numbers; only a privileged test can make a device node.
+                if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                    ASSERT_EQ(errno, EPERM);
+                    dir.write(std::filesystem::relative(path, dir.path()).string(), "no device here\n");
+                }
+                break;
             case Directory: dir.make_dir(std::filesystem::relative(path, dir.path()).string()); break;
         }
     }
@@ -153,7 +165,8 @@ struct Plant {
 
 constexpr Planted every_planted[] = {
     Planted::Nothing, Planted::LongerFile, Planted::LinkToOutside, Planted::DanglingLink,   Planted::LinkToNull,
-    Planted::HardLinkToOutside, Planted::Fifo, Planted::FifoWithReader, Planted::Socket, Planted::Directory,
+    Planted::HardLinkToOutside, Planted::Fifo, Planted::FifoWithReader, Planted::Socket, Planted::Device,
+    Planted::Directory,
 };
 
 // The outside file keeps its bytes, and a dangling link's target is never made.
@@ -176,7 +189,7 @@ TEST(WriteFile, NeverWritesThroughWhatStandsAtTheName) {
         const TempDir dir;
         const std::string path = dir / "index.json";
         Plant plant{dir, {}};
-        plant.at(path, what);
+        ASSERT_NO_FATAL_FAILURE(plant.at(path, what));
         // A write that would block (a pipe) ends the test instead of hanging it.
         ::alarm(20);
         const auto written = write_file(path, "new bytes\n");
@@ -200,7 +213,7 @@ TEST(WriteThenRename, NeverWritesThroughWhatStandsAtTheTemporaryName) {
         const std::string part = path + ".part";
         dir.write("cache-file", "an earlier wrong file\n");
         Plant plant{dir, {}};
-        plant.at(part, what);
+        ASSERT_NO_FATAL_FAILURE(plant.at(part, what));
         ::alarm(20);
         const auto written = write_then_rename(part, path, "new bytes\n");
         ::alarm(0);
@@ -236,8 +249,10 @@ TEST(WriteThenRename, ReplacesTheTargetAndNamesItWhenTheRenameFails) {
 }
 
 TEST(WriteThenRename, ProcessesWritingOneFileTakeTurnsAndTheNameOnlyEverHoldsAWholeFile) {
-    // Each writer stores its own content, all of one length, many times over; a reader checks that
-    // the final name, whenever it is there, holds one writer's content whole.
+    // Each writer stores its own content, all of one length, many times over, while another process
+    // plants a pipe or a link at the temporary name again and again whenever it is free (as leftovers
+    // or hostile entries would stand there); a reader checks that the final name, whenever it is
+    // there, holds one writer's content whole.
     constexpr int writers = 6;
     constexpr int rounds = 40;
     constexpr std::size_t length = 256 * 1024;
@@ -245,23 +260,38 @@ TEST(WriteThenRename, ProcessesWritingOneFileTakeTurnsAndTheNameOnlyEverHoldsAWh
     const std::string path = dir / "cache-file";
     const std::string part = path + ".part";
     std::vector<pid_t> children;
-    for (int w = 0; w < writers; ++w) {
+    const auto start = [&](const std::function<int()>& work) {
         const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            const std::string content(length, static_cast<char>('a' + w));
-            for (int r = 0; r < rounds; ++r) {
-                if (!write_then_rename(part, path, content)) ::_exit(1);
-                // Stored means in place whole, at least until another writer replaces it with its own.
-                struct stat status;
-                if (::stat(path.c_str(), &status) != 0 || static_cast<std::size_t>(status.st_size) != length) {
-                    ::_exit(2);
-                }
-            }
-            ::_exit(0);
+        if (pid == 0) ::_exit(work());
+        if (pid < 0) {
+            for (const pid_t child : children) ::kill(child, SIGKILL);
+            FAIL() << "fork failed";
         }
         children.push_back(pid);
+    };
+    for (int w = 0; w < writers; ++w) {
+        ASSERT_NO_FATAL_FAILURE(start([&, w] {
+            const std::string content(length, static_cast<char>('a' + w));
+            for (int r = 0; r < rounds; ++r) {
+                if (!write_then_rename(part, path, content)) return 1;
+                // Stored means in place whole, at least until another writer replaces it with its own.
+                struct stat status;
+                if (::stat(path.c_str(), &status) != 0 || static_cast<std::size_t>(status.st_size) != length) return 2;
+            }
+            return 0;
+        }));
     }
+    ASSERT_NO_FATAL_FAILURE(start([&] {
+        const std::string nowhere = dir / "nowhere";
+        for (int i = 0;; ++i) {
+            if (i % 2 == 0) ::mkfifo(part.c_str(), 0666);
+            else ::symlink(nowhere.c_str(), part.c_str());
+            ::usleep(200);
+        }
+        return 0;
+    }));
+    const pid_t planter = children.back();
+
     int torn = 0;
     int reads = 0;
     for (int running = writers; running > 0;) {
@@ -271,16 +301,33 @@ TEST(WriteThenRename, ProcessesWritingOneFileTakeTurnsAndTheNameOnlyEverHoldsAWh
         }
         for (pid_t& pid : children) {
             int status = 0;
-            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+            if (pid > 0 && pid != planter && ::waitpid(pid, &status, WNOHANG) == pid) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
                 pid = 0;
                 --running;
             }
         }
     }
+    ::kill(planter, SIGKILL);
+    ::waitpid(planter, nullptr, 0);
     EXPECT_EQ(torn, 0) << "in " << reads << " reads";
     EXPECT_TRUE(is_regular_file_of_its_own(path));
-    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_EQ(TempDir::read(path).size(), length);
+}
+
+TEST(WriteThenRename, ALockHeldTooLongFailsTheWriteInsteadOfHangingIt) {
+    // Another process (here, another descriptor) holds the temporary file, as a stopped run would.
+    const TempDir dir;
+    const std::string part = dir.write("cache-file.part", "");
+    const int holder = ::open(part.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(write_then_rename(part, dir / "cache-file", "bytes", std::chrono::seconds(1)),
+              std::unexpected(part + ": locked by another process for more than 1 seconds"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "cache-file"));
+    ::close(holder);
+    EXPECT_TRUE(write_then_rename(part, dir / "cache-file", "bytes", std::chrono::seconds(1)).has_value());
+    EXPECT_EQ(TempDir::read(dir / "cache-file"), "bytes");
 }
 
 }  // namespace
