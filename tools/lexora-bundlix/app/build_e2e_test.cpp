@@ -214,54 +214,15 @@ TEST(BuildCommand, SecondRunRewritesTheSameBytes) {
     EXPECT_EQ(tree.written(), files);
 }
 
-TEST(BuildCommand, OnlyWithAnUnknownOrEmptyNameWritesNothing) {
-    struct Case {
-        std::string only;
-        std::string name;  // the name refused
-    };
-    const std::vector<Case> cases = {
-        {"xx", "xx"}, {"nl,", ""}, {",nl", ""}, {"", ""}, {"nl,xx,de", "xx"}, {"pt,NL", "NL"},
-    };
-    for (const Case& c : cases) {
-        Tree tree;
-        const auto r = tree.build({"--only", c.only});
-        EXPECT_EQ(r.err, "lexora-bundlix: " + c.name + ": no such locale in the manifest\n") << c.only;
-        EXPECT_EQ(r.out, "") << c.only;
-        EXPECT_EQ(r.status, 1) << c.only;
-        EXPECT_FALSE(fs::exists(tree.out)) << c.only;
-    }
-}
-
-TEST(BuildCommand, OnlyNameTwiceGivesOnePack) {
+// Which names --only refuses, and what a build stops at, are build_release's tests; here the whole
+// program on one refused name. An empty value is one empty name, not the absence of --only.
+TEST(BuildCommand, OnlyWithAnEmptyNameWritesNothing) {
     Tree tree;
-    const auto r = tree.build({"--only", "nl,nl"});
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(tree.written_names(), (std::vector<std::string>{"index.json", "nl.tar.zst"}));
-    EXPECT_EQ(r.out, tree.pack_line("nl", "Embeddable") + "1 packs and index.json in " + tree.out + "\n");
-    EXPECT_EQ(TempDir::read(tree.out + "/index.json"), tree.expected_index({nl_facts}));
-}
-
-TEST(BuildCommand, OnlyNamingAnUnpublishedLocaleFailsWhenItIsReached) {
-    struct Case {
-        std::string only;
-        std::string refused;
-        std::vector<std::string> written;
-    };
-    const std::vector<Case> cases = {
-        {"pt,nl,de", "pt", {"de.tar.zst", "nl.tar.zst"}},  // hidden, after both published ones
-        {"nl,fr,de", "fr", {"de.tar.zst"}},                // Excluded, between them
-        {"nl,ca", "ca", {}},                               // hidden, sorting first
-    };
-    for (const Case& c : cases) {
-        Tree tree;
-        const auto r = tree.build({"--only", c.only});
-        EXPECT_EQ(r.err, "lexora-bundlix: " + c.refused + ": hidden or Excluded, not published\n") << c.only;
-        EXPECT_EQ(r.out, "") << c.only;
-        EXPECT_EQ(r.status, 1) << c.only;
-        ASSERT_TRUE(fs::is_directory(tree.out)) << c.only;
-        EXPECT_EQ(tree.written_names(), c.written) << c.only;
-    }
+    const auto r = tree.build({"--only", ""});
+    EXPECT_EQ(r.err, "lexora-bundlix: : no such locale in the manifest\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(tree.out));
 }
 
 TEST(BuildCommand, FailingChecksWriteNothing) {

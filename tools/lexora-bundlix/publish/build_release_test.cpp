@@ -18,9 +18,9 @@
 
 #include "fetch/sha256_hex.hpp"
 #include "publish/write_pack.hpp"
-#include "rules/check_fixture.hpp"
-#include "rules/view_fixture.hpp"
+#include "tests/check_fixture.hpp"
 #include "tests/temp_dir.hpp"
+#include "tests/view_fixture.hpp"
 
 namespace lexora {
 namespace {
@@ -145,7 +145,9 @@ TEST(BuildRelease, OnlyBuildsTheNamedLocalesOnce) {
     r.options.only = {"nl", "de", "nl"};
     const auto index = r.build();
     ASSERT_TRUE(index) << index.error();
-    EXPECT_EQ(TempDir::read(r.out("index.json")), r.expected_index({"de", "nl"}));
+    const std::string index_text = r.expected_index({"de", "nl"});
+    EXPECT_EQ(serialize_release_index(*index), index_text);
+    EXPECT_EQ(TempDir::read(r.out("index.json")), index_text);
     EXPECT_EQ(r.written(), (std::set<std::string>{"de.tar.zst", "index.json", "nl.tar.zst"}));
 }
 
@@ -156,9 +158,13 @@ TEST(BuildRelease, OnlyNamesAreCheckedBeforeAnythingIsCreated) {
     };
     const std::vector<Case> cases = {
         {{"xx"}, "xx: no such locale in the manifest"},
+        {{""}, ": no such locale in the manifest"},  // one empty name is no name, not every locale
         {{"nl", ""}, ": no such locale in the manifest"},
+        {{"", "nl"}, ": no such locale in the manifest"},
+        {{"nl", "xx", "de"}, "xx: no such locale in the manifest"},
         {{"de", "NL", "yy"}, "NL: no such locale in the manifest"},
         {{"de", "nl-"}, "nl-: no such locale in the manifest"},
+        {{"ca", "NL"}, "NL: no such locale in the manifest"},  // before ca is found hidden
     };
     for (const Case& c : cases) {
         Release r;
@@ -176,9 +182,9 @@ TEST(BuildRelease, NamingAnUnpublishedLocaleFailsWhenItIsReached) {
         std::set<std::string> written;
     };
     const std::vector<Case> cases = {
-        {{"sv", "de"}, "sv: hidden or Excluded, not published", {"de.tar.zst"}},
-        {{"fr", "de"}, "fr: hidden or Excluded, not published", {"de.tar.zst"}},
-        {{"nl", "ca"}, "ca: hidden or Excluded, not published", {}},
+        {{"sv", "nl", "de"}, "sv: hidden or Excluded, not published", {"de.tar.zst", "nl.tar.zst"}},  // sorting last
+        {{"nl", "fr", "de"}, "fr: hidden or Excluded, not published", {"de.tar.zst"}},  // between them
+        {{"nl", "ca"}, "ca: hidden or Excluded, not published", {}},                   // sorting first
     };
     for (const Case& c : cases) {
         Release r;

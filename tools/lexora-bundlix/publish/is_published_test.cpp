@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/check_fixture.hpp"
-#include "rules/view_fixture.hpp"
+#include "tests/check_fixture.hpp"
+#include "tests/view_fixture.hpp"
 
 namespace lexora {
 namespace {

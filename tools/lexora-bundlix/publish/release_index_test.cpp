@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "publish/write_pack.hpp"
-#include "rules/check_fixture.hpp"
-#include "rules/view_fixture.hpp"
+#include "tests/check_fixture.hpp"
+#include "tests/view_fixture.hpp"
 
 namespace lexora {
 namespace {

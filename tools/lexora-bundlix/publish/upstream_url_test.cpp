@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/check_fixture.hpp"
 #include "rules/raw_file_prefix.hpp"
-#include "rules/view_fixture.hpp"
+#include "tests/check_fixture.hpp"
+#include "tests/view_fixture.hpp"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "publish/pack_toml.hpp"
-#include "rules/check_fixture.hpp"
-#include "rules/view_fixture.hpp"
 #include "tar/ustar_writer.hpp"
+#include "tests/check_fixture.hpp"
 #include "tests/shell.hpp"
 #include "tests/tar_listing.hpp"
 #include "tests/temp_dir.hpp"
+#include "tests/view_fixture.hpp"
 
 // The packs are read back only with the zstd command and GNU tar, never with the project's own code.
 // The header format of the archive is the tar writer's, fixed by its own tests: here the archive is

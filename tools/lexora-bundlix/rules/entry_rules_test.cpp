@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/check_fixture.hpp"
+#include "tests/check_fixture.hpp"
 
 namespace {
 

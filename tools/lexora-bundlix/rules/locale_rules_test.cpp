@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/check_fixture.hpp"
 #include "rules/untrimmed_word.hpp"
-#include "rules/view_fixture.hpp"
+#include "tests/check_fixture.hpp"
+#include "tests/view_fixture.hpp"
 
 namespace {
 

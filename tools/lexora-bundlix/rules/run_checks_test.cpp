@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/check_fixture.hpp"
 #include "rules/manifest_locales.hpp"
+#include "tests/check_fixture.hpp"
 
 namespace {
 

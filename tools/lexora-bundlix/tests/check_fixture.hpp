@@ -1,5 +1,6 @@
 #pragma once
-// Sound manifest entries for the tests of the check rules, to be spoiled one field at a time.
+// Sound manifest entries for the tests of the check rules and of what builds packs from entries:
+// each passes every entry rule, and a test spoils one field at a time.
 
 #include <functional>
 #include <string>
