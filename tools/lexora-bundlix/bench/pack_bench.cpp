@@ -17,6 +17,8 @@
 #include "data/read_limited.hpp"
 #include "os/file_system.hpp"
 #include "publish/write_pack.hpp"
+#include "rules/locale_view.hpp"
+#include "rules/rule_memo.hpp"
 #include "tests/temp_dir.hpp"
 
 namespace {

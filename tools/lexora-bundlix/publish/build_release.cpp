@@ -17,21 +17,19 @@ std::expected<ReleaseIndex, std::string> build_release(const std::vector<Entry>&
                                                        const std::map<std::string, std::string>& licences,
                                                        const BuildOptions& options) {
     // Every locale once, in ascending byte order, with its entries in file order.
-    RuleMemo memo;
-    const std::vector<LocaleView> views = locale_views(entries, group_by_locale(entries), memo);
-
+    const LocaleGroups locales = group_by_locale(entries);
     for (const std::string& name : options.only) {
-        if (!std::ranges::binary_search(views, std::string_view(name), {}, &LocaleView::locale)) {
-            return std::unexpected(name + ": no such locale in the manifest");
-        }
+        if (!locales.contains(name)) return std::unexpected(name + ": no such locale in the manifest");
     }
     if (auto made = os::create_directories(options.out_dir); !made) return std::unexpected(std::move(made.error()));
 
     ReleaseIndex index;
     index.release = options.release;
-    for (const LocaleView& view : views) {
-        const bool named = std::ranges::find(options.only, view.locale) != options.only.end();
+    RuleMemo memo;
+    for (const auto& group : locales) {
+        const bool named = std::ranges::find(options.only, group.first) != options.only.end();
         if (!options.only.empty() && !named) continue;
+        const LocaleView view = make_locale_view(entries, group, memo);
         if (!is_published(view, checks)) {
             if (named) return std::unexpected(std::string(view.locale) + ": hidden or Excluded, not published");
             continue;

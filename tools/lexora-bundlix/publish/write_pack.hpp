@@ -20,7 +20,7 @@ namespace lexora {
 //   "{L}: two files named {path}"              two members with one path
 //   "{L}/{path}: {reason}"                     the archive cannot hold a member
 //   "{L}: zstd: {text}"                        compression failed
-// The pack's texts point into the view's entries and the version.
+// The pack's texts point into the view's locale and entries, and into the version.
 std::expected<WrittenPack, std::string> write_pack(const LocaleView& view, const std::vector<FetchedFile>& files,
                                                    const std::map<std::string, std::string>& licences,
                                                    std::string_view version);

@@ -53,11 +53,4 @@ LocaleView make_locale_view(const std::vector<Entry>& entries, const LocaleGroup
     return make_locale_view(locale, std::move(own), memo);
 }
 
-std::vector<LocaleView> locale_views(const std::vector<Entry>& entries, const LocaleGroups& groups, RuleMemo& memo) {
-    std::vector<LocaleView> views;
-    views.reserve(groups.size());
-    for (const auto& group : groups) views.push_back(make_locale_view(entries, group, memo));
-    return views;
-}
-
 }  // namespace lexora

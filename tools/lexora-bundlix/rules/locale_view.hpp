@@ -44,7 +44,4 @@ LocaleView make_locale_view(std::string_view locale, std::vector<const Entry*> e
 LocaleView make_locale_view(const std::vector<Entry>& entries, const LocaleGroups::value_type& group,
                             RuleMemo& memo);
 
-// The view of each group, in the groups' order (ascending bytes of the locale), all held at once.
-std::vector<LocaleView> locale_views(const std::vector<Entry>& entries, const LocaleGroups& groups, RuleMemo& memo);
-
 }  // namespace lexora

@@ -33,7 +33,8 @@ TEST(LocaleView, EachLocaleHoldsItsOwnEntriesAndTheirMostRestrictiveClass) {
         with(entry("nl", Kind::SpellingDic), "MIT", Class::Embeddable),
     };
     RuleMemo memo;
-    const std::vector<LocaleView> views = locale_views(entries, group_by_locale(entries), memo);
+    std::vector<LocaleView> views;
+    for (const auto& group : group_by_locale(entries)) views.push_back(make_locale_view(entries, group, memo));
     struct Expected {
         std::string_view locale;
         std::vector<const Entry*> entries;

@@ -9,8 +9,8 @@ and the build files must say the same:
   - the library lexora_<folder> links exactly the libraries of the other folders that the folder's
     own files (tests aside) include: PUBLIC those its headers include, PRIVATE those only its
     sources include;
-  - a test program or fuzz target includes only folders that it links, directly or through a PUBLIC
-    link;
+  - a test program, fuzz target or benchmark includes only folders that it links, directly or through
+    a PUBLIC link;
   - only os/ includes the system's own headers (it alone calls the system).
 A header-only include would otherwise point upward, or past a PRIVATE link, unseen by the linker.
 Prints each breach and exits 1, or prints one line and exits 0.
@@ -26,7 +26,7 @@ LAYERS = [["text", "os"], ["toml", "spdx", "bcp47", "tar"], ["data"], ["rules", 
 LAYER = {folder: i for i, layer in enumerate(LAYERS) for folder in layer}
 # os/ sits above text/ in the same floor: it may use text/, never the reverse.
 BELOW = {"os": {"text"}}
-SUPPORT = {"tests", "fuzz"}  # test support, included by test programs and fuzz targets only
+SUPPORT = {"tests", "fuzz", "bench"}  # included by test programs, fuzz targets and benchmarks only
 SYSTEM_HEADERS = re.compile(r'#include <(unistd|fcntl|dirent|dlfcn|malloc|spawn|poll|signal)\.h>|'
                             r'#include <sys/')
 INCLUDE = re.compile(r'^#include "([a-z0-9_]+)/', re.M)
@@ -108,6 +108,15 @@ def main(package):
             sources = [os.path.join(fuzz_dir, tokens[0] + "_fuzz.cpp")]
             programs.append((tokens[0] + "_fuzz", "fuzz", sources, keyword_args(tokens[1:], "LIBS", {"LIBS"})))
 
+    bench_dir = os.path.join(package, "bench")
+    with open(os.path.join(bench_dir, "CMakeLists.txt"), encoding="utf-8") as f:
+        bench_cmake = f.read()
+    bench_links = {tokens[0]: tokens[1:] for tokens in cmake_calls(bench_cmake, "target_link_libraries")}
+    for tokens in cmake_calls(bench_cmake, "add_executable"):
+        sources = [os.path.join(bench_dir, s) for s in tokens[1:] if os.path.exists(os.path.join(bench_dir, s))]
+        libraries = [t for t in bench_links.get(tokens[0], []) if t not in {"PUBLIC", "PRIVATE", "INTERFACE"}]
+        programs.append((tokens[0], "bench", sources, libraries))
+
     def reachable(library):
         found, todo = set(), [library]
         while todo:
@@ -131,7 +140,8 @@ def main(package):
         print(breach)
     if breaches:
         return 1
-    print(f"layout: {len(LAYER)} folders and {len(programs)} test and fuzz programs hold to their layers and links")
+    print(f"layout: {len(LAYER)} folders and {len(programs)} test, fuzz and bench programs hold to their layers "
+          f"and links")
     return 0
 
 
