@@ -93,9 +93,10 @@ void fetch_memory(const tests::TestServers& servers, const tests::TempDir& dir) 
     const auto peak_of_fetch = [&](const std::string& route, const std::string& sha256, std::size_t size) {
         const std::string manifest = bench::manifest_entry("aaa", "spelling-dic", servers.http(route), sha256, size);
         bench::write_language_data(data, manifest, {"aaa"});
-        const bench::CommandRun run =
-            bench::run_command({LEXORA_BENCH_TOOL, "fetch", "--cache", dir / ("memory" + std::to_string(round++))});
+        const std::string cache = dir / ("memory" + std::to_string(round++));
+        const bench::CommandRun run = bench::run_command({LEXORA_BENCH_TOOL, "fetch", "--cache", cache});
         if (run.exit_status != 0) throw std::runtime_error("fetch of " + route + " failed");
+        fs::remove_all(cache);
         return run.peak_bytes;
     };
     const std::string body = std::to_string(body_size);
@@ -127,10 +128,14 @@ void download() {
         std::printf("download: skipped, %s\n", reason.c_str());
         return;
     }
-    const tests::TestServers servers;
     const tests::TempDir dir("fetch-bench");
-    // First, while this process is still small.
-    fetch_memory(servers, dir);
+    {
+        // First, while this process is still small, with servers of their own: the large bodies they
+        // make and keep would slow the timed downloads below.
+        const tests::TestServers servers;
+        fetch_memory(servers, dir);
+    }
+    const tests::TestServers servers;
 
     Entry sized;
     sized.url = servers.http("/bytes/" + std::to_string(body_size));
@@ -141,10 +146,13 @@ void download() {
         "a 64 MiB download from a loopback server",
         "fetch_entry into an empty cache (verified, stored)",
         [&] {
+            // Each into a cache of its own, removed afterwards, as curl overwrites its one file.
             const std::string cache = dir / ("cache" + std::to_string(round++));
-            return bench::time_work([&] {
+            const bench::Seconds seconds = bench::time_work([&] {
                 if (!fetch_entry(sized, cache, true)) throw std::runtime_error("download failed");
             });
+            fs::remove_all(cache);
+            return seconds;
         },
         "curl -o FILE", [&] { return bench::time_command({"curl", "-s", "-f", "-o", dir / "curl.out", sized.url}); }, 5,
         1.2);
